@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+struct SearchResult {
+  int32_t max_member_size;
+  int32_t min_codeword;
+};
+
+// The step-by-step search over the codeword tables. It is the reference every
+// faster sweep is checked against, so it stays literal and slow.
+
+// Clears every codeword nearer than min_distance to member, then marks member.
+void exclude_near(int32_t member);
+
+// Leaves in `available` the code grown from seed by one ascending greedy pass.
+// Expects every codeword of the space to be marked on entry.
+void grow_code(int32_t seed);
+
+// Number of codewords of the space marked available.
+int32_t count_members();
+
+// Grows a code from every seed, fills member_count and returns the result.
+SearchResult sweep_seeds();
+
+// The largest member_count of the space and the smallest seed reaching it.
+SearchResult best_of_counts();

@@ -1,0 +1,155 @@
+#include "console_dialog.h"
+
+#include <iostream>
+#include <limits>
+#include <string_view>
+
+#include "code_search.h"
+#include "codeword_tables.h"
+
+namespace {
+
+using traits = std::streambuf::traits_type;
+
+constexpr std::string_view size_question = "Codeword size (3-16bits) ? : ";
+constexpr std::string_view distance_question = "Minimum Hamming distance ? : ";
+constexpr std::string_view not_a_number = "Please type a whole number.";
+constexpr std::string_view size_out_of_range =
+    "The codeword size must be 0 to 16 bits.";
+
+void end_line(std::ostream& out) { out << '\n' << std::flush; }
+
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// Value of c as a digit of base, or -1 when c cannot continue the number.
+int digit_value(int c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') {
+    value = c - '0';
+  } else if (c >= 'a' && c <= 'f') {
+    value = c - 'a' + 10;
+  } else if (c >= 'A' && c <= 'F') {
+    value = c - 'A' + 10;
+  }
+  return value < base ? value : -1;
+}
+
+int32_t saturate(int64_t value) {
+  constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+  constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+  if (value > highest) return static_cast<int32_t>(highest);
+  if (value < lowest) return static_cast<int32_t>(lowest);
+  return static_cast<int32_t>(value);
+}
+
+// Asks until the answer holds a number; nothing at end of input.
+Answer ask_number(std::streambuf& in, std::ostream& out,
+                  std::string_view question) {
+  for (;;) {
+    out << question << std::flush;
+    const Answer answer = read_answer(in);
+    if (answer.kind != AnswerKind::no_digit) return answer;
+    discard_line(in);
+    out << not_a_number;
+    end_line(out);
+  }
+}
+
+}  // namespace
+
+Answer read_answer(std::streambuf& in) {
+  int c = in.sgetc();
+  while (is_blank(c)) c = in.snextc();
+  if (traits::eq_int_type(c, traits::eof())) return {AnswerKind::end_of_input, 0};
+
+  int width = 0;
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = in.snextc();
+    ++width;
+  }
+
+  int base = 10;
+  int digits = 0;
+  if (c == '0') {
+    base = 8;
+    digits = 1;
+    c = in.snextc();
+    ++width;
+    if (c == 'x' || c == 'X') {
+      // "0x" is a prefix, not a digit: it needs a hexadecimal digit after it.
+      base = 16;
+      digits = 0;
+      c = in.snextc();
+      ++width;
+    }
+  }
+
+  // At most 15 characters fit, so the magnitude stays far inside 64 bits.
+  int64_t magnitude = 0;
+  for (int digit = digit_value(c, base); digit >= 0 && width < answer_width;
+       digit = digit_value(c, base)) {
+    magnitude = magnitude * base + digit;
+    ++digits;
+    ++width;
+    c = in.snextc();
+  }
+  if (digits == 0) return {AnswerKind::no_digit, 0};
+  return {AnswerKind::number, saturate(negative ? -magnitude : magnitude)};
+}
+
+void discard_line(std::streambuf& in) {
+  for (int c = in.sbumpc(); !traits::eq_int_type(c, traits::eof()) && c != '\n';
+       c = in.sbumpc()) {
+  }
+}
+
+bool ask_parameters(std::streambuf& in, std::ostream& out) {
+  for (;;) {
+    const Answer size = ask_number(in, out, size_question);
+    if (size.kind == AnswerKind::end_of_input) return false;
+    if (size.value >= 0 && size.value <= largest_codeword_size) {
+      codeword_size = size.value;
+      break;
+    }
+    discard_line(in);
+    out << size_out_of_range;
+    end_line(out);
+  }
+  const Answer distance = ask_number(in, out, distance_question);
+  if (distance.kind == AnswerKind::end_of_input) return false;
+  min_distance = distance.value;
+  return true;
+}
+
+int run_dialog(std::istream& in, std::ostream& out) {
+  out << "Error detecting code base on the principle of minimum Hamming distance";
+  end_line(out);
+  out << "*Assistance program";
+  end_line(out);
+  std::streambuf& input = *in.rdbuf();
+  while (ask_parameters(input, out)) {
+    build_tables();
+    const SearchResult result = sweep_seeds();
+    out << "\nComplete";
+    end_line(out);
+    out << "codeword size :  " << codeword_size
+        << "  Min distance : " << min_distance;
+    end_line(out);
+    out << "MaxMember size  : " << result.max_member_size;
+    out << " Min codeword : " << result.min_codeword;
+    end_line(out);
+  }
+  // Leave the shell prompt on a fresh line.
+  end_line(out);
+  return 0;
+}
+
+int run_dialog() {
+  std::ios::sync_with_stdio(false);
+  return run_dialog(std::cin, std::cout);
+}

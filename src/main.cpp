@@ -1,0 +1,3 @@
+#include "console_dialog.h"
+
+int main() { return run_dialog(); }

@@ -1,0 +1,110 @@
+// The program as a user meets it: the built executable is fed standard input
+// and its standard output is compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string banner =
+    "Error detecting code base on the principle of minimum Hamming distance\n"
+    "*Assistance program\n";
+const std::string ask_size = "Codeword size (3-16bits) ? : ";
+const std::string ask_distance = "Minimum Hamming distance ? : ";
+const std::string not_a_number = "Please type a whole number.\n";
+const std::string size_out_of_range =
+    "The codeword size must be 0 to 16 bits.\n";
+// At end of input the program is waiting on the size question; it ends the
+// line and stops.
+const std::string goodbye = ask_size + "\n";
+
+std::string report(const std::string& size, const std::string& distance,
+                   const std::string& members, const std::string& seed) {
+  return "\nComplete\ncodeword size :  " + size + "  Min distance : " +
+         distance + "\nMaxMember size  : " + members +
+         " Min codeword : " + seed + "\n";
+}
+
+std::string cycle(const std::string& size, const std::string& distance,
+                  const std::string& members, const std::string& seed) {
+  return ask_size + ask_distance + report(size, distance, members, seed);
+}
+
+struct DialogCase {
+  const char* name;
+  std::string input;
+  std::string expected_after_banner;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+class Dialog : public testing::TestWithParam<DialogCase> {};
+
+TEST_P(Dialog, WritesExactlyTheExpectedTextAndEndsCleanly) {
+  const DialogCase& c = GetParam();
+  ProgramOptions options;
+  options.input = c.input;
+  const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, banner + c.expected_after_banner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversations, Dialog,
+    testing::Values(
+        DialogCase{"OneCycle", "3\n2\n", cycle("3", "2", "4", "0") + goodbye},
+        DialogCase{"SeveralCycles", "3\n2\n8\n3\n4\n1\n",
+                   cycle("3", "2", "4", "0") + cycle("8", "3", "17", "31") +
+                       cycle("4", "1", "16", "0") + goodbye},
+        DialogCase{"BothAnswersOnOneLine", "5 3\n",
+                   cycle("5", "3", "4", "0") + goodbye},
+        DialogCase{"CarriageReturnLineEnds", "3\r\n2\r\n",
+                   cycle("3", "2", "4", "0") + goodbye},
+        DialogCase{"BlankLinesAndSpacesAreSkipped", "\n\n  \t3\n\n\n 2 \n",
+                   cycle("3", "2", "4", "0") + goodbye},
+        DialogCase{"NoFinalLineEnd", "3\n2", cycle("3", "2", "4", "0") + goodbye},
+        DialogCase{"SmallestSizes", "0 0\n1 1\n2 5\n",
+                   cycle("0", "0", "1", "0") + cycle("1", "1", "2", "0") +
+                       cycle("2", "5", "1", "0") + goodbye},
+        DialogCase{"OctalHexAndSign", "010 0x10\n+8 03\n4 0X2\n",
+                   cycle("8", "16", "1", "0") + cycle("8", "3", "17", "31") +
+                       cycle("4", "2", "8", "0") + goodbye},
+        // The 8 cannot continue an octal answer, so it answers the distance.
+        DialogCase{"OctalStopsAtEight", "08\n",
+                   cycle("0", "8", "1", "0") + goodbye},
+        // Fifteen characters make one answer; the sixteenth starts the next.
+        DialogCase{"LongAnswerIsSplit", "00000000000000" "32\n",
+                   cycle("3", "2", "4", "0") + goodbye},
+        DialogCase{"SignCountsTowardTheWidth", "+0000000000000" "310\n",
+                   cycle("3", "10", "1", "0") + goodbye},
+        DialogCase{"DistanceSaturatesHigh", "3 99999999999\n",
+                   cycle("3", "2147483647", "1", "0") + goodbye},
+        DialogCase{"DistanceSaturatesLow", "3 -99999999999\n",
+                   cycle("3", "-2147483648", "8", "0") + goodbye},
+        DialogCase{"NegativeDistance", "4 -1\n",
+                   cycle("4", "-1", "16", "0") + goodbye},
+        DialogCase{"LetterForTheSize", "abc 7\n3\n2\n",
+                   ask_size + not_a_number + cycle("3", "2", "4", "0") +
+                       goodbye},
+        DialogCase{"LoneSignAndBarePrefixForTheDistance", "3\n-\n0xg 1\n2\n",
+                   ask_size + ask_distance + not_a_number + ask_distance +
+                       not_a_number + ask_distance +
+                       report("3", "2", "4", "0") + goodbye},
+        DialogCase{"SizeOutOfRange", "17 5\n-1\n99999999999\n3\n2\n",
+                   ask_size + size_out_of_range + ask_size +
+                       size_out_of_range + ask_size + size_out_of_range +
+                       cycle("3", "2", "4", "0") + goodbye},
+        DialogCase{"EmptyInput", "", goodbye},
+        DialogCase{"InputEndsBeforeTheDistance", "3\n",
+                   ask_size + ask_distance + "\n"},
+        DialogCase{"InputEndsAfterAnUnusableAnswer", "x",
+                   ask_size + not_a_number + goodbye}),
+    [](const testing::TestParamInfo<DialogCase>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace
