@@ -25,3 +25,10 @@ SearchResult sweep_seeds();
 
 // The largest member_count of the space and the smallest seed reaching it.
 SearchResult best_of_counts();
+
+// The fast sweep: the same member counts and result as sweep_seeds(),
+// computed 512 seeds at a time on every core.
+enum class VectorPath { portable, avx512 };
+bool avx512_available();
+SearchResult sweep_seeds_fast(VectorPath path);
+SearchResult sweep_seeds_fast();  // the best path this CPU supports

@@ -1,0 +1,70 @@
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "code_search.h"
+#include "codeword_tables.h"
+#include "sweep_kernels_api.h"
+
+namespace {
+
+constexpr int32_t seeds_per_group = 512;
+
+void fill_counts(int32_t count) {
+  std::fill(member_count, member_count + codeword_count(), count);
+}
+
+using GroupKernel = void (*)(const KernelJob&, int32_t*);
+
+GroupKernel kernel_for(VectorPath path) {
+  return path == VectorPath::avx512 ? count_groups_avx512
+                                    : count_groups_portable;
+}
+
+// Seed groups are independent: interleave them over the cores. Every group
+// writes its own seeds' counts, so the result does not depend on timing.
+void count_all_groups(GroupKernel kernel) {
+  const int32_t groups =
+      std::max<int32_t>(1, codeword_count() / seeds_per_group);
+  const int32_t workers = std::clamp<int32_t>(
+      static_cast<int32_t>(std::thread::hardware_concurrency()), 1, groups);
+  std::vector<std::thread> helpers;
+  for (int32_t w = 1; w < workers; ++w) {
+    helpers.emplace_back(kernel,
+                         KernelJob{codeword_size, min_distance, w, groups, workers},
+                         member_count);
+  }
+  kernel(KernelJob{codeword_size, min_distance, 0, groups, workers},
+         member_count);
+  for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
+bool avx512_available() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx512f") != 0;
+#else
+  return false;
+#endif
+}
+
+SearchResult sweep_seeds_fast(VectorPath path) {
+  // Distances the pass cannot tell apart from these three settle every seed
+  // alike: nothing excluded, only the complement kept, or nothing kept.
+  if (min_distance <= 1) {
+    fill_counts(codeword_count());
+  } else if (min_distance > codeword_size) {
+    fill_counts(1);
+  } else if (min_distance == codeword_size) {
+    fill_counts(2);
+  } else {
+    count_all_groups(kernel_for(path));
+  }
+  return best_of_counts();
+}
+
+SearchResult sweep_seeds_fast() {
+  return sweep_seeds_fast(avx512_available() ? VectorPath::avx512
+                                             : VectorPath::portable);
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+// Kernels of the fast sweep, compiled once per instruction set: each
+// translation unit that includes this header gets its own private copy
+// (anonymous namespace), so an AVX-512 build of a routine can never be linked
+// in place of the portable one.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "sweep_kernels_api.h"
+
+// Lanes travel by value between routines of this file only, so the ABI note
+// GCC gives for 512-bit vectors in the portable build does not matter here.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// One bit per seed of a group of 512 consecutive seeds.
+typedef uint64_t Lanes __attribute__((vector_size(64)));
+constexpr int lanes_per_group = 512;
+constexpr int group_shift = 9;
+constexpr int words_per_lanes = 8;
+constexpr int counter_bits = 17;  // member counts reach 2^16
+
+bool any(Lanes v) {
+  uint64_t folded = 0;
+  for (int w = 0; w < words_per_lanes; ++w) folded |= v[w];
+  return folded != 0;
+}
+
+Lanes one_lane(int t) {
+  Lanes v{};
+  v[t >> 6] = uint64_t{1} << (t & 63);
+  return v;
+}
+
+// far[tau][x] has bit t set when the low 9 bits of x and t differ in at
+// least tau places: the seeds of a group that lie far enough from x once the
+// high bits have used up part of the distance.
+struct FarMasks {
+  static constexpr int thresholds = group_shift + 2;
+  Lanes far[thresholds][lanes_per_group];
+
+  FarMasks() {
+    for (int tau = 0; tau < thresholds; ++tau) {
+      for (int x = 0; x < lanes_per_group; ++x) {
+        Lanes v{};
+        for (int t = 0; t < lanes_per_group; ++t) {
+          if (std::popcount(static_cast<unsigned>(x ^ t)) >= tau) {
+            v |= one_lane(t);
+          }
+        }
+        far[tau][x] = v;
+      }
+    }
+  }
+};
+
+const FarMasks& far_masks() {
+  static const FarMasks masks;
+  return masks;
+}
+
+// Seeds of group g for which x is still a candidate before the pass starts:
+// those at distance >= d from x, and the seed x itself.
+Lanes initial_candidates(const FarMasks& masks, int32_t x, int32_t group,
+                         int32_t distance) {
+  const int high_distance =
+      std::popcount(static_cast<uint32_t>((x >> group_shift) ^ group));
+  const int tau =
+      std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
+  const int low = x & (lanes_per_group - 1);
+  Lanes v = masks.far[tau][low];
+  if ((x >> group_shift) == group) v |= one_lane(low);
+  return v;
+}
+
+// Bit-sliced per-seed counters: counter[b] holds bit b of every seed's count.
+void add_members(Lanes* counter, Lanes members) {
+  for (int b = 0; b < counter_bits && any(members); ++b) {
+    const Lanes carry = counter[b] & members;
+    counter[b] ^= members;
+    members = carry;
+  }
+}
+
+void store_counts(const Lanes* counter, int32_t group, int32_t space,
+                  int32_t* counts) {
+  for (int t = 0; t < lanes_per_group; ++t) {
+    const int32_t seed = (group << group_shift) + t;
+    if (seed >= space) break;
+    int32_t count = 0;
+    for (int b = 0; b < counter_bits; ++b) {
+      count |= static_cast<int32_t>((counter[b][t >> 6] >> (t & 63)) & 1) << b;
+    }
+    counts[seed] = count;
+  }
+}
+
+// Divide and conquer on the codeword bits, 512 seeds at a time. Solving the
+// lower half of a block decides all its members; a lower member excludes the
+// upper codewords within distance d-2 in the remaining bits, which is the
+// radius-(d-2) dilation of the lower member set. Dilations of every radius up
+// to d-2 are kept per block and merged level by level:
+//   dilate_j(L + U)[low] = dilate_j(L) | dilate_{j-1}(U), and symmetrically.
+// dilation[0] holds the candidates of undecided codewords and the members of
+// decided ones. Needs 2 <= d < size.
+class DilationSweep {
+ public:
+  DilationSweep(int32_t size, int32_t distance)
+      : size_(size),
+        distance_(distance),
+        top_radius_(distance - 2),
+        dilation_(static_cast<std::size_t>(top_radius_ + 1),
+                  std::vector<Lanes>(std::size_t{1} << size)) {}
+
+  void count_group(int32_t group, int32_t* counts) {
+    const FarMasks& masks = far_masks();
+    const int32_t space = int32_t{1} << size_;
+    Lanes* const members = dilation_[0].data();
+    for (int32_t x = 0; x < space; ++x) {
+      members[x] = initial_candidates(masks, x, group, distance_);
+    }
+    Lanes counter[counter_bits] = {};
+    for (int32_t x = 0; x < space; ++x) {
+      add_members(counter, members[x]);
+      finish_blocks_ending_at(x + 1);
+    }
+    store_counts(counter, group, space, counts);
+  }
+
+ private:
+  Lanes* slot(int radius) { return dilation_[radius].data(); }
+
+  // Every block of 2^k codewords that ends at `end` is now decided.
+  void finish_blocks_ending_at(int32_t end) {
+    for (int k = 0; k < size_ && end % (int32_t{1} << k) == 0; ++k) {
+      const int32_t half = int32_t{1} << k;
+      const int32_t start = end - half;
+      if (((start >> k) & 1) == 0) {
+        exclude_from_upper_half(start, half, std::min(top_radius_, k));
+        return;
+      }
+      if (k + 1 == size_) return;  // the whole space: nobody needs its dilations
+      merge_halves(start - half, half, k);
+    }
+  }
+
+  void exclude_from_upper_half(int32_t start, int32_t half, int radius) {
+    const Lanes* near = slot(radius) + start;
+    Lanes* upper = slot(0) + start + half;
+    for (int32_t i = 0; i < half; ++i) upper[i] &= ~near[i];
+  }
+
+  // Halves of 2^k codewords each hold dilations up to radius min(R, k);
+  // the merged block holds them up to min(R, k + 1).
+  void merge_halves(int32_t start, int32_t half, int k) {
+    const int top = std::min(top_radius_, k + 1);
+    for (int j = top; j >= 1; --j) {
+      const Lanes* same = slot(std::min(j, k));
+      const Lanes* smaller = slot(std::min(j - 1, k));
+      Lanes* out = slot(j);
+      for (int32_t i = start; i < start + half; ++i) {
+        const Lanes low = same[i] | smaller[i + half];
+        const Lanes high = same[i + half] | smaller[i];
+        out[i] = low;
+        out[i + half] = high;
+      }
+    }
+  }
+
+  int32_t size_;
+  int32_t distance_;
+  int top_radius_;
+  std::vector<std::vector<Lanes>> dilation_;
+};
+
+void count_groups(const KernelJob& job, int32_t* counts) {
+  DilationSweep sweep(job.size, job.distance);
+  for (int32_t g = job.first_group; g < job.group_end; g += job.group_step) {
+    sweep.count_group(g, counts);
+  }
+}
+
+}  // namespace

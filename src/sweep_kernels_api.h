@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+// A share of the fast sweep: seed groups first_group, first_group + step, ...
+// below group_end, each group holding 512 consecutive seeds.
+struct KernelJob {
+  int32_t size;
+  int32_t distance;
+  int32_t first_group;
+  int32_t group_end;
+  int32_t group_step;
+};
+
+// Fill counts[seed] for every seed of the job's groups. Both need
+// 2 <= distance < size; the AVX-512 one needs a CPU that has it.
+void count_groups_portable(const KernelJob& job, int32_t* counts);
+void count_groups_avx512(const KernelJob& job, int32_t* counts);
