@@ -71,7 +71,13 @@ void print_peak_memory() {
 
 int main(int argc, char** argv) {
   std::printf("vector path: %s\n", avx512_available() ? "avx512" : "portable");
-  if (argc == 3) {
+  if (argc == 4) {  // size distance method: time one method alone
+    SearchResult result{};
+    const SweepMethod method = std::atoi(argv[3]) == 0 ? SweepMethod::dilation : SweepMethod::scan;
+    const double t = seconds_of([method] { return sweep_seeds_fast(VectorPath::avx512, method); },
+                                std::atoi(argv[1]), std::atoi(argv[2]), result);
+    std::printf("%.4f s members %d seed %d\n", t, result.max_member_size, result.min_codeword);
+  } else if (argc == 3) {
     time_size(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[2]));
   } else if (argc == 2) {
     const int32_t size = std::atoi(argv[1]);

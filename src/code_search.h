@@ -26,9 +26,14 @@ SearchResult sweep_seeds();
 // The largest member_count of the space and the smallest seed reaching it.
 SearchResult best_of_counts();
 
-// The fast sweep: the same member counts and result as sweep_seeds(),
-// computed 512 seeds at a time on every core.
+// The fast sweep: the same member counts and result as sweep_seeds(), using
+// every core and the widest vectors the CPU has.
 enum class VectorPath { portable, avx512 };
+// dilation: 512 seeds at a time, cost grows with the distance;
+// scan: one seed at a time, cost grows with the size of the codes.
+enum class SweepMethod { dilation, scan };
+
 bool avx512_available();
-SearchResult sweep_seeds_fast(VectorPath path);
-SearchResult sweep_seeds_fast();  // the best path this CPU supports
+SweepMethod quickest_method(int32_t size, int32_t distance);
+SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method);
+SearchResult sweep_seeds_fast();  // the quickest choice on this CPU

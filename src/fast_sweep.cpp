@@ -23,7 +23,7 @@ GroupKernel kernel_for(VectorPath path) {
 
 // Seed groups are independent: interleave them over the cores. Every group
 // writes its own seeds' counts, so the result does not depend on timing.
-void count_all_groups(GroupKernel kernel) {
+void count_all_groups(GroupKernel kernel, SweepMethod method) {
   const int32_t groups =
       std::max<int32_t>(1, codeword_count() / seeds_per_group);
   const int32_t workers = std::clamp<int32_t>(
@@ -31,10 +31,10 @@ void count_all_groups(GroupKernel kernel) {
   std::vector<std::thread> helpers;
   for (int32_t w = 1; w < workers; ++w) {
     helpers.emplace_back(kernel,
-                         KernelJob{codeword_size, min_distance, w, groups, workers},
+                         KernelJob{codeword_size, min_distance, w, groups, workers, method},
                          member_count);
   }
-  kernel(KernelJob{codeword_size, min_distance, 0, groups, workers},
+  kernel(KernelJob{codeword_size, min_distance, 0, groups, workers, method},
          member_count);
   for (std::thread& helper : helpers) helper.join();
 }
@@ -49,7 +49,7 @@ bool avx512_available() {
 #endif
 }
 
-SearchResult sweep_seeds_fast(VectorPath path) {
+SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method) {
   // Distances the pass cannot tell apart from these three settle every seed
   // alike: nothing excluded, only the complement kept, or nothing kept.
   if (min_distance <= 1) {
@@ -59,12 +59,17 @@ SearchResult sweep_seeds_fast(VectorPath path) {
   } else if (min_distance == codeword_size) {
     fill_counts(2);
   } else {
-    count_all_groups(kernel_for(path));
+    count_all_groups(kernel_for(path), method);
   }
   return best_of_counts();
 }
 
+SweepMethod quickest_method(int32_t size, int32_t distance) {
+  return distance >= 7 || distance > size / 2 + 2 ? SweepMethod::scan : SweepMethod::dilation;
+}
+
 SearchResult sweep_seeds_fast() {
-  return sweep_seeds_fast(avx512_available() ? VectorPath::avx512
-                                             : VectorPath::portable);
+  return sweep_seeds_fast(
+      avx512_available() ? VectorPath::avx512 : VectorPath::portable,
+      quickest_method(codeword_size, min_distance));
 }

@@ -178,7 +178,86 @@ class DilationSweep {
   std::vector<std::vector<Lanes>> dilation_;
 };
 
+// One seed at a time, for large distances where codes are small: the
+// candidates are a bitset of the space, the next member is the lowest set bit,
+// and a member clears its neighbourhood with a precomputed mask. Translating
+// a mask by x (XOR) permutes its 64-bit words by x >> 6 and the bits inside a
+// word by x & 63, so one mask per low six bits suffices; the word permutation
+// is a permutation of 512-bit chunks plus one lane shuffle. Needs d >= 1.
+class ScanSweep {
+ public:
+  ScanSweep(int32_t size, int32_t distance)
+      : space_(int32_t{1} << size),
+        chunks_(std::max<int32_t>(1, space_ / lanes_per_group)),
+        far_(std::size_t{64} * static_cast<std::size_t>(chunks_)),
+        candidates_(static_cast<std::size_t>(chunks_)) {
+    for (int32_t centre = 0; centre < 64; ++centre) {
+      for (int32_t x = 0; x < space_; ++x) {
+        if (std::popcount(static_cast<uint32_t>(x ^ centre)) >= distance) {
+          word(far_.data() + centre * chunks_, x >> 6) |= uint64_t{1} << (x & 63);
+        }
+      }
+    }
+    for (uint64_t c = 0; c < words_per_lanes; ++c) {
+      for (uint64_t i = 0; i < words_per_lanes; ++i) lane_order_[c][i] = i ^ c;
+    }
+  }
+
+  int32_t count_from(int32_t seed) {
+    Lanes* candidates = candidates_.data();
+    for (int32_t u = 0; u < chunks_; ++u) candidates[u] = far_chunk(seed, u);
+    // The seed is not far from itself, yet it is the first member.
+    word(candidates, seed >> 6) |= uint64_t{1} << (seed & 63);
+    const int32_t words = std::max<int32_t>(1, space_ / 64);
+    int32_t members = 0;
+    for (int32_t w = 0; w < words;) {
+      const uint64_t bits = word(candidates, w);
+      if (bits == 0) {
+        ++w;
+        continue;
+      }
+      const int32_t member = w * 64 + std::countr_zero(bits);
+      ++members;
+      // Only what lies ahead of the pass matters; the member clears itself.
+      for (int32_t u = w / words_per_lanes; u < chunks_; ++u) {
+        candidates[u] &= far_chunk(member, u);
+      }
+    }
+    return members;
+  }
+
+ private:
+  static uint64_t& word(Lanes* chunks, int32_t w) {
+    return reinterpret_cast<uint64_t*>(chunks)[w];
+  }
+
+  // Chunk u of the codewords at distance >= d from centre.
+  Lanes far_chunk(int32_t centre, int32_t u) const {
+    const int32_t high = centre >> 6;
+    const Lanes* mask = far_.data() + (centre & 63) * chunks_;
+    return __builtin_shuffle(mask[u ^ (high / words_per_lanes)],
+                             lane_order_[high % words_per_lanes]);
+  }
+
+  int32_t space_;
+  int32_t chunks_;
+  std::vector<Lanes> far_;
+  std::vector<Lanes> candidates_;
+  Lanes lane_order_[words_per_lanes];
+};
+
 void count_groups(const KernelJob& job, int32_t* counts) {
+  if (job.method == SweepMethod::scan) {
+    ScanSweep sweep(job.size, job.distance);
+    const int32_t space = int32_t{1} << job.size;
+    for (int32_t g = job.first_group; g < job.group_end; g += job.group_step) {
+      const int32_t end = std::min(space, (g + 1) * lanes_per_group);
+      for (int32_t seed = g * lanes_per_group; seed < end; ++seed) {
+        counts[seed] = sweep.count_from(seed);
+      }
+    }
+    return;
+  }
   DilationSweep sweep(job.size, job.distance);
   for (int32_t g = job.first_group; g < job.group_end; g += job.group_step) {
     sweep.count_group(g, counts);

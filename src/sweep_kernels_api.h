@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "code_search.h"
+
 // A share of the fast sweep: seed groups first_group, first_group + step, ...
 // below group_end, each group holding 512 consecutive seeds.
 struct KernelJob {
@@ -10,6 +12,7 @@ struct KernelJob {
   int32_t first_group;
   int32_t group_end;
   int32_t group_step;
+  SweepMethod method;
 };
 
 // Fill counts[seed] for every seed of the job's groups. Both need

@@ -8,14 +8,24 @@
 
 namespace {
 
-std::vector<VectorPath> paths_on_this_cpu() {
-  std::vector<VectorPath> paths{VectorPath::portable};
-  if (avx512_available()) paths.push_back(VectorPath::avx512);
-  return paths;
+struct Technique {
+  VectorPath path;
+  SweepMethod method;
+};
+
+// Every method on every vector path this CPU can run.
+std::vector<Technique> techniques_on_this_cpu() {
+  std::vector<Technique> techniques;
+  for (SweepMethod method : {SweepMethod::dilation, SweepMethod::scan}) {
+    techniques.push_back({VectorPath::portable, method});
+    if (avx512_available()) techniques.push_back({VectorPath::avx512, method});
+  }
+  return techniques;
 }
 
-std::string name_of(VectorPath path) {
-  return path == VectorPath::avx512 ? "avx512" : "portable";
+std::string name_of(Technique t) {
+  return std::string(t.path == VectorPath::avx512 ? "avx512 " : "portable ") +
+         (t.method == SweepMethod::scan ? "scan" : "dilation");
 }
 
 struct Outcome {
@@ -37,11 +47,12 @@ TEST(FastSweep, MatchesThePlainSearchSeedBySeed) {
   for (int32_t size = 0; size <= 9; ++size) {
     for (int32_t distance = -1; distance <= size + 2; ++distance) {
       const Outcome plain = sweep_with(size, distance, [] { return sweep_seeds(); });
-      for (VectorPath path : paths_on_this_cpu()) {
-        const Outcome fast = sweep_with(
-            size, distance, [path] { return sweep_seeds_fast(path); });
+      for (Technique t : techniques_on_this_cpu()) {
+        const Outcome fast = sweep_with(size, distance, [t] {
+          return sweep_seeds_fast(t.path, t.method);
+        });
         SCOPED_TRACE("size " + std::to_string(size) + " distance " +
-                     std::to_string(distance) + " " + name_of(path));
+                     std::to_string(distance) + " " + name_of(t));
         ASSERT_EQ(fast.counts, plain.counts);
         EXPECT_EQ(fast.result.max_member_size, plain.result.max_member_size);
         EXPECT_EQ(fast.result.min_codeword, plain.result.min_codeword);
@@ -81,13 +92,14 @@ TEST(FastSweep, ReproducesTheKnownResultsTable) {
   for (const TableRow& row : known_results) {
     for (int32_t distance = 2; distance <= 6; ++distance) {
       const auto [members, seed] = row.by_distance[distance - 2];
-      for (VectorPath path : paths_on_this_cpu()) {
-        const Outcome fast = sweep_with(
-            row.size, distance, [path] { return sweep_seeds_fast(path); });
+      for (Technique t : techniques_on_this_cpu()) {
+        const Outcome fast = sweep_with(row.size, distance, [t] {
+          return sweep_seeds_fast(t.path, t.method);
+        });
         EXPECT_EQ(fast.result.max_member_size, members)
-            << row.size << " " << distance << " " << name_of(path);
+            << row.size << " " << distance << " " << name_of(t);
         EXPECT_EQ(fast.result.min_codeword, seed)
-            << row.size << " " << distance << " " << name_of(path);
+            << row.size << " " << distance << " " << name_of(t);
       }
     }
   }
