@@ -25,12 +25,6 @@ constexpr int group_shift = 9;
 constexpr int words_per_lanes = 8;
 constexpr int counter_bits = 17;  // member counts reach 2^16
 
-bool any(Lanes v) {
-  uint64_t folded = 0;
-  for (int w = 0; w < words_per_lanes; ++w) folded |= v[w];
-  return folded != 0;
-}
-
 Lanes one_lane(int t) {
   Lanes v{};
   v[t >> 6] = uint64_t{1} << (t & 63);
@@ -78,27 +72,52 @@ Lanes initial_candidates(const FarMasks& masks, int32_t x, int32_t group,
   return v;
 }
 
-// Bit-sliced per-seed counters: counter[b] holds bit b of every seed's count.
-void add_members(Lanes* counter, Lanes members) {
-  for (int b = 0; b < counter_bits && any(members); ++b) {
-    const Lanes carry = counter[b] & members;
-    counter[b] ^= members;
-    members = carry;
-  }
-}
-
-void store_counts(const Lanes* counter, int32_t group, int32_t space,
-                  int32_t* counts) {
-  for (int t = 0; t < lanes_per_group; ++t) {
-    const int32_t seed = (group << group_shift) + t;
-    if (seed >= space) break;
-    int32_t count = 0;
-    for (int b = 0; b < counter_bits; ++b) {
-      count |= static_cast<int32_t>((counter[b][t >> 6] >> (t & 63)) & 1) << b;
+// Bit-sliced per-seed counters: bit b of every seed's count lives in
+// total[b]. Members gather first in a 4-bit counter, which is folded into
+// the total every 15 codewords, so most additions ripple through 4 bits only.
+class SeedCounters {
+ public:
+  void add(Lanes members) {
+    for (Lanes& bit : recent_) {
+      const Lanes carry = bit & members;
+      bit ^= members;
+      members = carry;
     }
-    counts[seed] = count;
+    if (++pending_ == 15) fold();
   }
-}
+
+  void store(int32_t group, int32_t space, int32_t* counts) {
+    fold();
+    for (int t = 0; t < lanes_per_group; ++t) {
+      const int32_t seed = (group << group_shift) + t;
+      if (seed >= space) break;
+      int32_t count = 0;
+      for (int b = 0; b < counter_bits; ++b) {
+        count |= static_cast<int32_t>((total_[b][t >> 6] >> (t & 63)) & 1) << b;
+      }
+      counts[seed] = count;
+    }
+  }
+
+ private:
+  static constexpr int recent_bits = 4;
+
+  void fold() {
+    Lanes carry{};
+    for (int b = 0; b < counter_bits; ++b) {
+      const Lanes addend = b < recent_bits ? recent_[b] : Lanes{};
+      const Lanes sum = total_[b] ^ addend ^ carry;
+      carry = (total_[b] & addend) | (carry & (total_[b] ^ addend));
+      total_[b] = sum;
+    }
+    for (Lanes& bit : recent_) bit = Lanes{};
+    pending_ = 0;
+  }
+
+  Lanes recent_[recent_bits] = {};
+  Lanes total_[counter_bits] = {};
+  int pending_ = 0;
+};
 
 // Divide and conquer on the codeword bits, 512 seeds at a time. Solving the
 // lower half of a block decides all its members; a lower member excludes the
@@ -124,12 +143,12 @@ class DilationSweep {
     for (int32_t x = 0; x < space; ++x) {
       members[x] = initial_candidates(masks, x, group, distance_);
     }
-    Lanes counter[counter_bits] = {};
+    SeedCounters counters;
     for (int32_t x = 0; x < space; ++x) {
-      add_members(counter, members[x]);
+      counters.add(members[x]);
       finish_blocks_ending_at(x + 1);
     }
-    store_counts(counter, group, space, counts);
+    counters.store(group, space, counts);
   }
 
  private:
@@ -144,7 +163,6 @@ class DilationSweep {
         exclude_from_upper_half(start, half, std::min(top_radius_, k));
         return;
       }
-      if (k + 1 == size_) return;  // the whole space: nobody needs its dilations
       merge_halves(start - half, half, k);
     }
   }
@@ -155,11 +173,25 @@ class DilationSweep {
     for (int32_t i = 0; i < half; ++i) upper[i] &= ~near[i];
   }
 
+  // The smallest radius anyone will read of the level-k block at start.
+  // A block that is the lower half of a larger one is read at its top radius
+  // by the exclusion; each merge reads its halves one radius lower than it
+  // needs itself. Blocks with no lower-half ancestor are never read.
+  int lowest_needed_radius(int32_t start, int k) const {
+    const uint32_t lower_half_levels = ~static_cast<uint32_t>(start) &
+                                       ((uint32_t{1} << size_) - 1) &
+                                       ~((uint32_t{1} << k) - 1);
+    if (lower_half_levels == 0) return top_radius_ + 1;
+    const int highest = std::bit_width(lower_half_levels) - 1;
+    return std::max(0, std::min(top_radius_, highest) - (highest - k));
+  }
+
   // Halves of 2^k codewords each hold dilations up to radius min(R, k);
-  // the merged block holds them up to min(R, k + 1).
+  // the merged block holds them up to min(R, k + 1), as far as needed.
   void merge_halves(int32_t start, int32_t half, int k) {
     const int top = std::min(top_radius_, k + 1);
-    for (int j = top; j >= 1; --j) {
+    const int lowest = std::max(1, lowest_needed_radius(start, k + 1));
+    for (int j = top; j >= lowest; --j) {
       const Lanes* same = slot(std::min(j, k));
       const Lanes* smaller = slot(std::min(j - 1, k));
       Lanes* out = slot(j);
