@@ -134,7 +134,7 @@ int run_dialog(std::istream& in, std::ostream& out) {
   std::streambuf& input = *in.rdbuf();
   while (ask_parameters(input, out)) {
     build_tables();
-    const SearchResult result = sweep_seeds();
+    const SearchResult result = sweep_seeds_fast();
     out << "\nComplete";
     end_line(out);
     out << "codeword size :  " << codeword_size

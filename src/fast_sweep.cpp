@@ -64,8 +64,10 @@ SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method) {
   return best_of_counts();
 }
 
-SweepMethod quickest_method(int32_t size, int32_t distance) {
-  return distance >= 7 || distance > size / 2 + 2 ? SweepMethod::scan : SweepMethod::dilation;
+// Measured with sweep-bench: below distance 6 the codes are large and the
+// scan's work per member dominates; from 6 on the dilation's radii do.
+SweepMethod quickest_method(int32_t /*size*/, int32_t distance) {
+  return distance >= 6 ? SweepMethod::scan : SweepMethod::dilation;
 }
 
 SearchResult sweep_seeds_fast() {

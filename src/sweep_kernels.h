@@ -44,7 +44,7 @@ struct FarMasks {
         Lanes v{};
         for (int t = 0; t < lanes_per_group; ++t) {
           if (std::popcount(static_cast<unsigned>(x ^ t)) >= tau) {
-            v |= one_lane(t);
+            v[t >> 6] |= uint64_t{1} << (t & 63);
           }
         }
         far[tau][x] = v;

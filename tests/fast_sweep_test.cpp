@@ -5,6 +5,7 @@
 
 #include "code_search.h"
 #include "codeword_tables.h"
+#include "known_results.h"
 
 namespace {
 
@@ -61,6 +62,19 @@ TEST(FastSweep, MatchesThePlainSearchSeedBySeed) {
   }
 }
 
+// Two independent methods, compared where the plain search is too slow.
+TEST(FastSweep, MethodsAgreeOnALargeSize) {
+  for (int32_t distance = 4; distance <= 13; ++distance) {
+    const Outcome dilation = sweep_with(14, distance, [] {
+      return sweep_seeds_fast(VectorPath::portable, SweepMethod::dilation);
+    });
+    const Outcome scan = sweep_with(14, distance, [] {
+      return sweep_seeds_fast(VectorPath::portable, SweepMethod::scan);
+    });
+    ASSERT_EQ(dilation.counts, scan.counts) << distance;
+  }
+}
+
 TEST(FastSweep, MatchesThePlainSearchOnLargerSizes) {
   for (auto [size, distance] : {std::pair{10, 3}, {10, 5}, {11, 6}}) {
     const Outcome plain = sweep_with(size, distance, [] { return sweep_seeds(); });
@@ -69,29 +83,12 @@ TEST(FastSweep, MatchesThePlainSearchOnLargerSizes) {
   }
 }
 
-struct TableRow {
-  int32_t size;
-  std::vector<std::pair<int32_t, int32_t>> by_distance;  // distances 2..6
-};
-
-// max_member_size / min_codeword of whole sweeps, distances 2 to 6.
-const std::vector<TableRow> known_results = {
-    {3, {{4, 0}, {2, 0}, {1, 0}, {1, 0}, {1, 0}}},
-    {4, {{8, 0}, {2, 0}, {2, 0}, {1, 0}, {1, 0}}},
-    {5, {{16, 0}, {4, 0}, {2, 0}, {2, 0}, {1, 0}}},
-    {6, {{32, 0}, {8, 0}, {4, 0}, {2, 0}, {2, 0}}},
-    {7, {{64, 0}, {16, 0}, {8, 0}, {2, 0}, {2, 0}}},
-    {8, {{128, 0}, {17, 31}, {16, 0}, {4, 0}, {2, 0}}},
-    {9, {{256, 0}, {32, 0}, {17, 63}, {6, 256}, {4, 0}}},
-    {10, {{512, 0}, {64, 0}, {32, 0}, {12, 256}, {6, 512}}},
-    {11, {{1024, 0}, {128, 0}, {64, 0}, {24, 256}, {12, 512}}},
-    {12, {{2048, 0}, {256, 0}, {128, 0}, {26, 415}, {24, 512}}},
-};
-
 TEST(FastSweep, ReproducesTheKnownResultsTable) {
-  for (const TableRow& row : known_results) {
-    for (int32_t distance = 2; distance <= 6; ++distance) {
-      const auto [members, seed] = row.by_distance[distance - 2];
+  for (const KnownResultsRow& row : known_results) {
+    for (int32_t distance = known_first_distance;
+         distance <= known_last_distance; ++distance) {
+      const auto [members, seed] =
+          row.by_distance[distance - known_first_distance];
       for (Technique t : techniques_on_this_cpu()) {
         const Outcome fast = sweep_with(row.size, distance, [t] {
           return sweep_seeds_fast(t.path, t.method);
