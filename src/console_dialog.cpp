@@ -1,5 +1,7 @@
 #include "console_dialog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <string_view>
@@ -56,6 +58,12 @@ Answer ask_number(std::streambuf& in, std::ostream& out,
     out << not_a_number;
     end_line(out);
   }
+}
+
+// Remembers why output first failed. The stream stops writing once it has
+// failed, so errno still tells the cause when this runs after each cycle.
+void note_write_failure(const std::ostream& out, int& failure) {
+  if (!out && failure == 0) failure = errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -126,15 +134,17 @@ bool ask_parameters(std::streambuf& in, std::ostream& out) {
   return true;
 }
 
-int run_dialog(std::istream& in, std::ostream& out) {
+int run_dialog(std::istream& in, std::ostream& out, Sweep sweep) {
+  int write_failure = 0;
   out << "Error detecting code base on the principle of minimum Hamming distance";
   end_line(out);
   out << "*Assistance program";
   end_line(out);
+  note_write_failure(out, write_failure);
   std::streambuf& input = *in.rdbuf();
   while (ask_parameters(input, out)) {
     build_tables();
-    const SearchResult result = sweep_seeds_fast();
+    const SearchResult result = sweep();
     out << "\nComplete";
     end_line(out);
     out << "codeword size :  " << codeword_size
@@ -143,13 +153,20 @@ int run_dialog(std::istream& in, std::ostream& out) {
     out << "MaxMember size  : " << result.max_member_size;
     out << " Min codeword : " << result.min_codeword;
     end_line(out);
+    note_write_failure(out, write_failure);
   }
   // Leave the shell prompt on a fresh line.
   end_line(out);
+  note_write_failure(out, write_failure);
+  if (write_failure != 0) {
+    std::cerr << "hamming-assistant: write error: "
+              << std::strerror(write_failure) << std::endl;
+    return 1;
+  }
   return 0;
 }
 
 int run_dialog() {
   std::ios::sync_with_stdio(false);
-  return run_dialog(std::cin, std::cout);
+  return run_dialog(std::cin, std::cout, sweep_seeds_fast);
 }

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <streambuf>
 
+#include "code_search.h"
+
 enum class AnswerKind { number, no_digit, end_of_input };
 
 struct Answer {
@@ -28,9 +30,11 @@ void discard_line(std::streambuf& in);
 // min_distance, asking again after an unusable answer. False at end of input.
 bool ask_parameters(std::streambuf& in, std::ostream& out);
 
-// The whole conversation: banner, then cycles until the input ends.
-// Returns the process exit status.
-int run_dialog(std::istream& in, std::ostream& out);
+// The whole conversation: banner, then cycles until the input ends, each
+// cycle searching with `sweep`. Returns the process exit status: 1, with a
+// message on standard error, when some output could not be written.
+using Sweep = SearchResult (*)();
+int run_dialog(std::istream& in, std::ostream& out, Sweep sweep);
 
 // The conversation on standard input and output.
 int run_dialog();

@@ -4,34 +4,11 @@
 
 #include <string>
 
+#include "dialog_texts.h"
 #include "known_results.h"
 #include "run_program.h"
 
 namespace {
-
-const std::string banner =
-    "Error detecting code base on the principle of minimum Hamming distance\n"
-    "*Assistance program\n";
-const std::string ask_size = "Codeword size (3-16bits) ? : ";
-const std::string ask_distance = "Minimum Hamming distance ? : ";
-const std::string not_a_number = "Please type a whole number.\n";
-const std::string size_out_of_range =
-    "The codeword size must be 0 to 16 bits.\n";
-// At end of input the program is waiting on the size question; it ends the
-// line and stops.
-const std::string goodbye = ask_size + "\n";
-
-std::string report(const std::string& size, const std::string& distance,
-                   const std::string& members, const std::string& seed) {
-  return "\nComplete\ncodeword size :  " + size + "  Min distance : " +
-         distance + "\nMaxMember size  : " + members +
-         " Min codeword : " + seed + "\n";
-}
-
-std::string cycle(const std::string& size, const std::string& distance,
-                  const std::string& members, const std::string& seed) {
-  return ask_size + ask_distance + report(size, distance, members, seed);
-}
 
 struct DialogCase {
   const char* name;

@@ -3,40 +3,24 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
-std::string write_temp_file(const std::string& contents) {
-  char path[] = "/tmp/hamming-input-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("mkstemp failed");
-  std::size_t written = 0;
-  while (written < contents.size()) {
-    const ssize_t n =
-        write(fd, contents.data() + written, contents.size() - written);
-    if (n <= 0) throw std::runtime_error("cannot write the input file");
-    written += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  return path;
-}
-
 [[noreturn]] void exec_child(const std::string& executable,
-                             const ProgramOptions& options,
-                             const std::string& input_path, int out_fd,
-                             int err_fd) {
-  const int in_fd = open(input_path.c_str(), O_RDONLY);
+                             const ProgramOptions& options, int in_fd,
+                             int out_fd, int err_fd) {
   if (!options.stdout_path.empty()) {
     out_fd = open(options.stdout_path.c_str(), O_WRONLY);
+    if (out_fd < 0) _exit(126);
   }
-  if (in_fd < 0 || out_fd < 0) _exit(126);
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
@@ -50,25 +34,54 @@ std::string write_temp_file(const std::string& contents) {
   _exit(127);
 }
 
+bool write_all(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Feeds the input through the pipe; stops early if the child closes it.
+void feed(int fd, const ProgramOptions& options) {
+  bool open = write_all(fd, options.input);
+  for (const InputPart& part : options.more_input) {
+    // Write repeated text in blocks of about 1 MB.
+    std::string block;
+    const std::size_t per_block =
+        std::max<std::size_t>(1, (1u << 20) / std::max<std::size_t>(1, part.text.size()));
+    for (std::size_t i = 0; i < std::min(per_block, part.repeat); ++i) block += part.text;
+    for (std::size_t done = 0; open && done < part.repeat; done += per_block) {
+      open = part.repeat - done >= per_block
+                 ? write_all(fd, block)
+                 : write_all(fd, block.substr(0, (part.repeat - done) * part.text.size()));
+    }
+  }
+  close(fd);
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::string& executable,
                        const ProgramOptions& options) {
-  const std::string input_path = write_temp_file(options.input);
+  // A child that stops reading must not kill the test with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  int in_pipe[2];
   int out_pipe[2];
   int err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
+      pipe2(err_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    exec_child(executable, options, input_path, out_pipe[1], err_pipe[1]);
-  }
+  if (pid == 0) exec_child(executable, options, in_pipe[0], out_pipe[1], err_pipe[1]);
+  close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
+  std::thread feeder(feed, in_pipe[1], std::cref(options));
 
   ProgramRun run;
   const auto deadline =
@@ -104,8 +117,10 @@ ProgramRun run_program(const std::string& executable,
     if (fd.fd >= 0) close(fd.fd);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  feeder.join();
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
-  std::remove(input_path.c_str());
+  run.peak_memory_kb = usage.ru_maxrss;
   return run;
 }

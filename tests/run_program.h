@@ -7,19 +7,28 @@
 struct ProgramRun {
   std::string out;
   std::string err;
-  int exit_status = -1;    // -1 when it did not exit normally
-  bool timed_out = false;  // killed because it ran too long or wrote too much
+  int exit_status = -1;      // -1 when it did not exit normally
+  bool timed_out = false;    // killed because it ran too long or wrote too much
+  long peak_memory_kb = 0;   // largest resident set of the child
+};
+
+// A piece of standard input: text written `repeat` times over.
+struct InputPart {
+  std::string text;
+  std::size_t repeat = 1;
 };
 
 struct ProgramOptions {
   std::vector<std::string> args;
-  std::string input;
+  std::string input;  // piped to standard input, which then closes
+  // Piped after `input`; repeated parts make huge inputs without holding
+  // them in memory.
+  std::vector<InputPart> more_input;
   // Where standard output goes instead of being captured, e.g. "/dev/full".
   std::string stdout_path;
   double time_limit_seconds = 60;
   std::size_t output_limit_bytes = 16u << 20;
 };
 
-// Runs the executable with standard input read from a file holding `input`.
 ProgramRun run_program(const std::string& executable,
                        const ProgramOptions& options);
