@@ -34,7 +34,8 @@ double fast_seconds(int32_t size, int32_t distance, SearchResult& result) {
 void time_size(int32_t size, int32_t first_distance, int32_t last_distance) {
   double total = 0;
   double worst = 0;
-  for (int32_t distance = first_distance; distance <= last_distance; ++distance) {
+  for (int32_t distance = first_distance; distance <= last_distance;
+       ++distance) {
     SearchResult result{};
     const double t = fast_seconds(size, distance, result);
     total += t;
@@ -53,18 +54,20 @@ void compare_with_plain(int32_t size, int32_t distance) {
   const double plain_t =
       seconds_of([] { return sweep_seeds(); }, size, distance, plain);
   const double fast_t = fast_seconds(size, distance, fast);
-  std::printf("size %2d distance %d  plain %8.3f s  fast %8.5f s  ratio %8.0fx  %s\n",
-              size, distance, plain_t, fast_t, plain_t / fast_t,
-              plain.max_member_size == fast.max_member_size &&
-                      plain.min_codeword == fast.min_codeword
-                  ? "same result"
-                  : "RESULTS DIFFER");
+  std::printf(
+      "size %2d distance %d  plain %8.3f s  fast %8.5f s  ratio %8.0fx  %s\n",
+      size, distance, plain_t, fast_t, plain_t / fast_t,
+      plain.max_member_size == fast.max_member_size &&
+              plain.min_codeword == fast.min_codeword
+          ? "same result"
+          : "RESULTS DIFFER");
 }
 
 void print_peak_memory() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024);
+  std::printf("peak memory %.1f MB\n",
+              static_cast<double>(usage.ru_maxrss) / 1024);
 }
 
 }  // namespace
@@ -73,10 +76,13 @@ int main(int argc, char** argv) {
   std::printf("vector path: %s\n", avx512_available() ? "avx512" : "portable");
   if (argc == 4) {  // size distance method: time one method alone
     SearchResult result{};
-    const SweepMethod method = std::atoi(argv[3]) == 0 ? SweepMethod::dilation : SweepMethod::scan;
-    const double t = seconds_of([method] { return sweep_seeds_fast(VectorPath::avx512, method); },
-                                std::atoi(argv[1]), std::atoi(argv[2]), result);
-    std::printf("%.4f s members %d seed %d\n", t, result.max_member_size, result.min_codeword);
+    const SweepMethod method =
+        std::atoi(argv[3]) == 0 ? SweepMethod::dilation : SweepMethod::scan;
+    const double t = seconds_of(
+        [method] { return sweep_seeds_fast(VectorPath::avx512, method); },
+        std::atoi(argv[1]), std::atoi(argv[2]), result);
+    std::printf("%.4f s members %d seed %d\n", t, result.max_member_size,
+                result.min_codeword);
   } else if (argc == 3) {
     time_size(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[2]));
   } else if (argc == 2) {

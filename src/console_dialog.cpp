@@ -71,7 +71,8 @@ void note_write_failure(const std::ostream& out, int& failure) {
 Answer read_answer(std::streambuf& in) {
   int c = in.sgetc();
   while (is_blank(c)) c = in.snextc();
-  if (traits::eq_int_type(c, traits::eof())) return {AnswerKind::end_of_input, 0};
+  if (traits::eq_int_type(c, traits::eof()))
+    return {AnswerKind::end_of_input, 0};
 
   int width = 0;
   bool negative = false;
@@ -136,7 +137,8 @@ bool ask_parameters(std::streambuf& in, std::ostream& out) {
 
 int run_dialog(std::istream& in, std::ostream& out, Sweep sweep) {
   int write_failure = 0;
-  out << "Error detecting code base on the principle of minimum Hamming distance";
+  out << "Error detecting code base on the principle of minimum Hamming "
+         "distance";
   end_line(out);
   out << "*Assistance program";
   end_line(out);

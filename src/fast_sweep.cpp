@@ -30,9 +30,10 @@ void count_all_groups(GroupKernel kernel, SweepMethod method) {
       static_cast<int32_t>(std::thread::hardware_concurrency()), 1, groups);
   std::vector<std::thread> helpers;
   for (int32_t w = 1; w < workers; ++w) {
-    helpers.emplace_back(kernel,
-                         KernelJob{codeword_size, min_distance, w, groups, workers, method},
-                         member_count);
+    helpers.emplace_back(
+        kernel,
+        KernelJob{codeword_size, min_distance, w, groups, workers, method},
+        member_count);
   }
   kernel(KernelJob{codeword_size, min_distance, 0, groups, workers, method},
          member_count);

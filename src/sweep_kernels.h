@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "sweep_kernels_api.h"
 
 // Lanes travel by value between routines of this file only, so the ABI note
-// GCC gives for 512-bit vectors in the portable build does not matter here.
+// compilers give for 512-bit vectors in the portable build does not matter
+// here.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -24,6 +29,32 @@ constexpr int lanes_per_group = 512;
 constexpr int group_shift = 9;
 constexpr int words_per_lanes = 8;
 constexpr int counter_bits = 17;  // member counts reach 2^16
+
+// A zeroed, 64-byte aligned array of Lanes. (std::vector<Lanes> would drop
+// the vector type's alignment when allocating but not when freeing.)
+struct FreeLanes {
+  void operator()(Lanes* p) const { std::free(p); }
+};
+using LaneArray = std::unique_ptr<Lanes[], FreeLanes>;
+
+LaneArray make_lane_array(std::size_t count) {
+  const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(Lanes);
+  void* memory = std::aligned_alloc(alignof(Lanes), bytes);
+  if (memory == nullptr) throw std::bad_alloc();
+  std::memset(memory, 0, bytes);
+  return LaneArray(static_cast<Lanes*>(memory));
+}
+
+// Word i of the result is word order[i] of v.
+Lanes permute_words(Lanes v, Lanes order) {
+#if defined(__clang__)
+  Lanes result;
+  for (int i = 0; i < words_per_lanes; ++i) result[i] = v[order[i]];
+  return result;
+#else
+  return __builtin_shuffle(v, order);
+#endif
+}
 
 Lanes one_lane(int t) {
   Lanes v{};
@@ -133,13 +164,16 @@ class DilationSweep {
       : size_(size),
         distance_(distance),
         top_radius_(distance - 2),
-        dilation_(static_cast<std::size_t>(top_radius_ + 1),
-                  std::vector<Lanes>(std::size_t{1} << size)) {}
+        dilation_(static_cast<std::size_t>(top_radius_ + 1)) {
+    for (LaneArray& radius : dilation_) {
+      radius = make_lane_array(std::size_t{1} << size);
+    }
+  }
 
   void count_group(int32_t group, int32_t* counts) {
     const FarMasks& masks = far_masks();
     const int32_t space = int32_t{1} << size_;
-    Lanes* const members = dilation_[0].data();
+    Lanes* const members = dilation_[0].get();
     for (int32_t x = 0; x < space; ++x) {
       members[x] = initial_candidates(masks, x, group, distance_);
     }
@@ -152,7 +186,7 @@ class DilationSweep {
   }
 
  private:
-  Lanes* slot(int radius) { return dilation_[radius].data(); }
+  Lanes* slot(int radius) { return dilation_[radius].get(); }
 
   // Every block of 2^k codewords that ends at `end` is now decided.
   void finish_blocks_ending_at(int32_t end) {
@@ -207,7 +241,7 @@ class DilationSweep {
   int32_t size_;
   int32_t distance_;
   int top_radius_;
-  std::vector<std::vector<Lanes>> dilation_;
+  std::vector<LaneArray> dilation_;
 };
 
 // One seed at a time, for large distances where codes are small: the
@@ -221,12 +255,14 @@ class ScanSweep {
   ScanSweep(int32_t size, int32_t distance)
       : space_(int32_t{1} << size),
         chunks_(std::max<int32_t>(1, space_ / lanes_per_group)),
-        far_(std::size_t{64} * static_cast<std::size_t>(chunks_)),
-        candidates_(static_cast<std::size_t>(chunks_)) {
+        far_(make_lane_array(std::size_t{64} *
+                             static_cast<std::size_t>(chunks_))),
+        candidates_(make_lane_array(static_cast<std::size_t>(chunks_))) {
     for (int32_t centre = 0; centre < 64; ++centre) {
       for (int32_t x = 0; x < space_; ++x) {
         if (std::popcount(static_cast<uint32_t>(x ^ centre)) >= distance) {
-          word(far_.data() + centre * chunks_, x >> 6) |= uint64_t{1} << (x & 63);
+          word(far_.get() + centre * chunks_, x >> 6) |= uint64_t{1}
+                                                         << (x & 63);
         }
       }
     }
@@ -236,7 +272,7 @@ class ScanSweep {
   }
 
   int32_t count_from(int32_t seed) {
-    Lanes* candidates = candidates_.data();
+    Lanes* candidates = candidates_.get();
     for (int32_t u = 0; u < chunks_; ++u) candidates[u] = far_chunk(seed, u);
     // The seed is not far from itself, yet it is the first member.
     word(candidates, seed >> 6) |= uint64_t{1} << (seed & 63);
@@ -266,15 +302,15 @@ class ScanSweep {
   // Chunk u of the codewords at distance >= d from centre.
   Lanes far_chunk(int32_t centre, int32_t u) const {
     const int32_t high = centre >> 6;
-    const Lanes* mask = far_.data() + (centre & 63) * chunks_;
-    return __builtin_shuffle(mask[u ^ (high / words_per_lanes)],
-                             lane_order_[high % words_per_lanes]);
+    const Lanes* mask = far_.get() + (centre & 63) * chunks_;
+    return permute_words(mask[u ^ (high / words_per_lanes)],
+                         lane_order_[high % words_per_lanes]);
   }
 
   int32_t space_;
   int32_t chunks_;
-  std::vector<Lanes> far_;
-  std::vector<Lanes> candidates_;
+  LaneArray far_;
+  LaneArray candidates_;
   Lanes lane_order_[words_per_lanes];
 };
 

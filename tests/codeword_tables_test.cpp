@@ -25,8 +25,8 @@ TEST(CodewordTables, RowsCarryTheMostSignificantBitFirst) {
 
   build_for_size(16);
   EXPECT_EQ(row_of(65535), std::vector<int>(16, 1));
-  EXPECT_EQ(row_of(1), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(row_of(1),
+            (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
   EXPECT_EQ(hamming_distance(0, 65535), 16);
 }
 

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                    cycle("3", "2", "4", "0") + goodbye},
         DialogCase{"BlankLinesAndSpacesAreSkipped", "\n\n  \t3\n\n\n 2 \n",
                    cycle("3", "2", "4", "0") + goodbye},
-        DialogCase{"NoFinalLineEnd", "3\n2", cycle("3", "2", "4", "0") + goodbye},
+        DialogCase{"NoFinalLineEnd", "3\n2",
+                   cycle("3", "2", "4", "0") + goodbye},
         DialogCase{"SmallestSizes", "0 0\n1 1\n2 5\n",
                    cycle("0", "0", "1", "0") + cycle("1", "1", "2", "0") +
                        cycle("2", "5", "1", "0") + goodbye},
@@ -55,9 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"OctalStopsAtEight", "08\n",
                    cycle("0", "8", "1", "0") + goodbye},
         // Fifteen characters make one answer; the sixteenth starts the next.
-        DialogCase{"LongAnswerIsSplit", "00000000000000" "32\n",
+        DialogCase{"LongAnswerIsSplit",
+                   "00000000000000"
+                   "32\n",
                    cycle("3", "2", "4", "0") + goodbye},
-        DialogCase{"SignCountsTowardTheWidth", "+0000000000000" "310\n",
+        DialogCase{"SignCountsTowardTheWidth",
+                   "+0000000000000"
+                   "310\n",
                    cycle("3", "10", "1", "0") + goodbye},
         DialogCase{"DistanceSaturatesHigh", "3 99999999999\n",
                    cycle("3", "2147483647", "1", "0") + goodbye},
@@ -65,16 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                    cycle("3", "-2147483648", "8", "0") + goodbye},
         DialogCase{"NegativeDistance", "4 -1\n",
                    cycle("4", "-1", "16", "0") + goodbye},
-        DialogCase{"LetterForTheSize", "abc 7\n3\n2\n",
-                   ask_size + not_a_number + cycle("3", "2", "4", "0") +
-                       goodbye},
+        DialogCase{
+            "LetterForTheSize", "abc 7\n3\n2\n",
+            ask_size + not_a_number + cycle("3", "2", "4", "0") + goodbye},
         DialogCase{"LoneSignAndBarePrefixForTheDistance", "3\n-\n0xg 1\n2\n",
                    ask_size + ask_distance + not_a_number + ask_distance +
                        not_a_number + ask_distance +
                        report("3", "2", "4", "0") + goodbye},
         DialogCase{"SizeOutOfRange", "17 5\n-1\n99999999999\n3\n2\n",
-                   ask_size + size_out_of_range + ask_size +
-                       size_out_of_range + ask_size + size_out_of_range +
+                   ask_size + size_out_of_range + ask_size + size_out_of_range +
+                       ask_size + size_out_of_range +
                        cycle("3", "2", "4", "0") + goodbye},
         DialogCase{"EmptyInput", "", goodbye},
         DialogCase{"InputEndsBeforeTheDistance", "3\n",
@@ -93,8 +98,8 @@ TEST(Dialog, ReportsTheKnownResultsTable) {
          distance <= known_last_distance; ++distance) {
       const auto [members, seed] =
           row.by_distance[distance - known_first_distance];
-      options.input += std::to_string(row.size) + "\n" +
-                       std::to_string(distance) + "\n";
+      options.input +=
+          std::to_string(row.size) + "\n" + std::to_string(distance) + "\n";
       expected += cycle(std::to_string(row.size), std::to_string(distance),
                         std::to_string(members), std::to_string(seed));
     }

@@ -18,8 +18,8 @@ inline const std::string goodbye = ask_size + "\n";
 
 inline std::string report(const std::string& size, const std::string& distance,
                           const std::string& members, const std::string& seed) {
-  return "\nComplete\ncodeword size :  " + size + "  Min distance : " +
-         distance + "\nMaxMember size  : " + members +
+  return "\nComplete\ncodeword size :  " + size +
+         "  Min distance : " + distance + "\nMaxMember size  : " + members +
          " Min codeword : " + seed + "\n";
 }
 

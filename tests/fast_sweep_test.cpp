@@ -47,11 +47,11 @@ Outcome sweep_with(int32_t size, int32_t distance, Sweep sweep) {
 TEST(FastSweep, MatchesThePlainSearchSeedBySeed) {
   for (int32_t size = 0; size <= 9; ++size) {
     for (int32_t distance = -1; distance <= size + 2; ++distance) {
-      const Outcome plain = sweep_with(size, distance, [] { return sweep_seeds(); });
+      const Outcome plain =
+          sweep_with(size, distance, [] { return sweep_seeds(); });
       for (Technique t : techniques_on_this_cpu()) {
-        const Outcome fast = sweep_with(size, distance, [t] {
-          return sweep_seeds_fast(t.path, t.method);
-        });
+        const Outcome fast = sweep_with(
+            size, distance, [t] { return sweep_seeds_fast(t.path, t.method); });
         SCOPED_TRACE("size " + std::to_string(size) + " distance " +
                      std::to_string(distance) + " " + name_of(t));
         ASSERT_EQ(fast.counts, plain.counts);
@@ -77,8 +77,10 @@ TEST(FastSweep, MethodsAgreeOnALargeSize) {
 
 TEST(FastSweep, MatchesThePlainSearchOnLargerSizes) {
   for (auto [size, distance] : {std::pair{10, 3}, {10, 5}, {11, 6}}) {
-    const Outcome plain = sweep_with(size, distance, [] { return sweep_seeds(); });
-    const Outcome fast = sweep_with(size, distance, [] { return sweep_seeds_fast(); });
+    const Outcome plain =
+        sweep_with(size, distance, [] { return sweep_seeds(); });
+    const Outcome fast =
+        sweep_with(size, distance, [] { return sweep_seeds_fast(); });
     ASSERT_EQ(fast.counts, plain.counts) << size << " " << distance;
   }
 }

@@ -34,7 +34,8 @@ TEST(Robustness, WriteFailureIsReportedWhenTheInputEnds) {
   options.stdout_path = "/dev/full";
   const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "hamming-assistant: write error: No space left on device\n");
+  EXPECT_EQ(run.err,
+            "hamming-assistant: write error: No space left on device\n");
 }
 
 TEST(Robustness, HugeGarbageLineIsDroppedInConstantMemory) {

@@ -50,13 +50,15 @@ void feed(int fd, const ProgramOptions& options) {
   for (const InputPart& part : options.more_input) {
     // Write repeated text in blocks of about 1 MB.
     std::string block;
-    const std::size_t per_block =
-        std::max<std::size_t>(1, (1u << 20) / std::max<std::size_t>(1, part.text.size()));
-    for (std::size_t i = 0; i < std::min(per_block, part.repeat); ++i) block += part.text;
+    const std::size_t per_block = std::max<std::size_t>(
+        1, (1u << 20) / std::max<std::size_t>(1, part.text.size()));
+    for (std::size_t i = 0; i < std::min(per_block, part.repeat); ++i)
+      block += part.text;
     for (std::size_t done = 0; open && done < part.repeat; done += per_block) {
       open = part.repeat - done >= per_block
                  ? write_all(fd, block)
-                 : write_all(fd, block.substr(0, (part.repeat - done) * part.text.size()));
+                 : write_all(fd, block.substr(0, (part.repeat - done) *
+                                                     part.text.size()));
     }
   }
   close(fd);
@@ -77,7 +79,8 @@ ProgramRun run_program(const std::string& executable,
   }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) exec_child(executable, options, in_pipe[0], out_pipe[1], err_pipe[1]);
+  if (pid == 0)
+    exec_child(executable, options, in_pipe[0], out_pipe[1], err_pipe[1]);
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);

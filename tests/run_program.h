@@ -7,9 +7,9 @@
 struct ProgramRun {
   std::string out;
   std::string err;
-  int exit_status = -1;      // -1 when it did not exit normally
-  bool timed_out = false;    // killed because it ran too long or wrote too much
-  long peak_memory_kb = 0;   // largest resident set of the child
+  int exit_status = -1;     // -1 when it did not exit normally
+  bool timed_out = false;   // killed because it ran too long or wrote too much
+  long peak_memory_kb = 0;  // largest resident set of the child
 };
 
 // A piece of standard input: text written `repeat` times over.
