@@ -42,7 +42,7 @@ void time_size(int32_t size, int32_t first_distance, int32_t last_distance) {
     if (t > worst) worst = t;
     std::printf("size %2d distance %2d  %9.4f s  members %5d seed %5d\n", size,
                 distance, t, result.max_member_size, result.min_codeword);
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
   }
   std::printf("size %2d distances %d-%d  total %.3f s  worst %.3f s\n", size,
               first_distance, last_distance, total, worst);

@@ -216,7 +216,7 @@ class DilationSweep {
                                        ((uint32_t{1} << size_) - 1) &
                                        ~((uint32_t{1} << k) - 1);
     if (lower_half_levels == 0) return top_radius_ + 1;
-    const int highest = std::bit_width(lower_half_levels) - 1;
+    const int highest = static_cast<int>(std::bit_width(lower_half_levels)) - 1;
     return std::max(0, std::min(top_radius_, highest) - (highest - k));
   }
 
@@ -261,8 +261,8 @@ class ScanSweep {
     for (int32_t centre = 0; centre < 64; ++centre) {
       for (int32_t x = 0; x < space_; ++x) {
         if (std::popcount(static_cast<uint32_t>(x ^ centre)) >= distance) {
-          word(far_.get() + centre * chunks_, x >> 6) |= uint64_t{1}
-                                                         << (x & 63);
+          word(far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_,
+               x >> 6) |= uint64_t{1} << (x & 63);
         }
       }
     }
@@ -302,7 +302,8 @@ class ScanSweep {
   // Chunk u of the codewords at distance >= d from centre.
   Lanes far_chunk(int32_t centre, int32_t u) const {
     const int32_t high = centre >> 6;
-    const Lanes* mask = far_.get() + (centre & 63) * chunks_;
+    const Lanes* mask =
+        far_.get() + static_cast<std::ptrdiff_t>(centre & 63) * chunks_;
     return permute_words(mask[u ^ (high / words_per_lanes)],
                          lane_order_[high % words_per_lanes]);
   }

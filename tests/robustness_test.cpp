@@ -20,7 +20,7 @@ constexpr bool measuring_memory = true;
 constexpr bool measuring_memory = true;
 #endif
 
-constexpr long memory_bound_kb = 16 * 1024;
+constexpr long memory_bound_kb = 16L * 1024;
 constexpr std::size_t huge_line_bytes = std::size_t{100} << 20;
 
 // The pattern repeated to fill at least huge_line_bytes, with no line end.

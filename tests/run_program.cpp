@@ -69,7 +69,7 @@ void feed(int fd, const ProgramOptions& options) {
 ProgramRun run_program(const std::string& executable,
                        const ProgramOptions& options) {
   // A child that stops reading must not kill the test with SIGPIPE.
-  signal(SIGPIPE, SIG_IGN);
+  (void)signal(SIGPIPE, SIG_IGN);
   int in_pipe[2];
   int out_pipe[2];
   int err_pipe[2];
