@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct SearchResult {
   int32_t max_member_size;
@@ -37,3 +38,8 @@ bool avx512_available();
 SweepMethod quickest_method(int32_t size, int32_t distance);
 SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method);
 SearchResult sweep_seeds_fast();  // the quickest choice on this CPU
+
+// The members of the code grown from seed, ascending: the codewords that
+// grow_code(seed) leaves marked, found by the fast search.
+std::vector<int32_t> members_from(int32_t seed, VectorPath path);
+std::vector<int32_t> members_from(int32_t seed);

@@ -40,6 +40,10 @@ void count_all_groups(GroupKernel kernel, SweepMethod method) {
   for (std::thread& helper : helpers) helper.join();
 }
 
+VectorPath best_path() {
+  return avx512_available() ? VectorPath::avx512 : VectorPath::portable;
+}
+
 }  // namespace
 
 bool avx512_available() {
@@ -72,7 +76,22 @@ SweepMethod quickest_method(int32_t /*size*/, int32_t distance) {
 }
 
 SearchResult sweep_seeds_fast() {
-  return sweep_seeds_fast(
-      avx512_available() ? VectorPath::avx512 : VectorPath::portable,
-      quickest_method(codeword_size, min_distance));
+  return sweep_seeds_fast(best_path(),
+                          quickest_method(codeword_size, min_distance));
+}
+
+std::vector<int32_t> members_from(int32_t seed, VectorPath path) {
+  // Below distance 1 nothing is excluded, exactly as at distance 1.
+  const int32_t distance = std::max(min_distance, 1);
+  std::vector<int32_t> members;
+  if (path == VectorPath::avx512) {
+    grow_members_avx512(codeword_size, distance, seed, members);
+  } else {
+    grow_members_portable(codeword_size, distance, seed, members);
+  }
+  return members;
+}
+
+std::vector<int32_t> members_from(int32_t seed) {
+  return members_from(seed, best_path());
 }

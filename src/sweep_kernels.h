@@ -272,6 +272,13 @@ class ScanSweep {
   }
 
   int32_t count_from(int32_t seed) {
+    return grow_from(seed, [](int32_t) {});
+  }
+
+  // Calls on_member with every member of the code grown from seed, in
+  // ascending order, and returns how many there are.
+  template <typename OnMember>
+  int32_t grow_from(int32_t seed, OnMember on_member) {
     Lanes* candidates = candidates_.get();
     for (int32_t u = 0; u < chunks_; ++u) candidates[u] = far_chunk(seed, u);
     // The seed is not far from itself, yet it is the first member.
@@ -285,6 +292,7 @@ class ScanSweep {
         continue;
       }
       const int32_t member = w * 64 + std::countr_zero(bits);
+      on_member(member);
       ++members;
       // Only what lies ahead of the pass matters; the member clears itself.
       for (int32_t u = w / words_per_lanes; u < chunks_; ++u) {
@@ -314,6 +322,13 @@ class ScanSweep {
   LaneArray candidates_;
   Lanes lane_order_[words_per_lanes];
 };
+
+void grow_members(int32_t size, int32_t distance, int32_t seed,
+                  std::vector<int32_t>& members) {
+  ScanSweep(size, distance).grow_from(seed, [&members](int32_t member) {
+    members.push_back(member);
+  });
+}
 
 void count_groups(const KernelJob& job, int32_t* counts) {
   if (job.method == SweepMethod::scan) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "code_search.h"
 
@@ -19,3 +20,10 @@ struct KernelJob {
 // 2 <= distance < size; the AVX-512 one needs a CPU that has it.
 void count_groups_portable(const KernelJob& job, int32_t* counts);
 void count_groups_avx512(const KernelJob& job, int32_t* counts);
+
+// Append the members of the code grown from seed, ascending. Need
+// 1 <= distance.
+void grow_members_portable(int32_t size, int32_t distance, int32_t seed,
+                           std::vector<int32_t>& members);
+void grow_members_avx512(int32_t size, int32_t distance, int32_t seed,
+                         std::vector<int32_t>& members);

@@ -104,4 +104,28 @@ TEST(FastSweep, ReproducesTheKnownResultsTable) {
   }
 }
 
+TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {
+  std::vector<VectorPath> paths{VectorPath::portable};
+  if (avx512_available()) paths.push_back(VectorPath::avx512);
+  for (int32_t size = 0; size <= 7; ++size) {
+    for (int32_t distance = -1; distance <= size + 2; ++distance) {
+      codeword_size = size;
+      min_distance = distance;
+      build_tables();
+      for (int32_t seed = 0; seed < codeword_count(); ++seed) {
+        grow_code(seed);
+        std::vector<int32_t> marked;
+        for (int32_t i = 0; i < codeword_count(); ++i) {
+          if (available[i] == 1) marked.push_back(i);
+        }
+        restore_candidates();
+        for (VectorPath path : paths) {
+          ASSERT_EQ(members_from(seed, path), marked)
+              << size << " " << distance << " " << seed;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,371 @@
+#include "codes_command.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "code_search.h"
+#include "codeword_tables.h"
+
+#ifndef HAMMING_VERSION
+#define HAMMING_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view program = "hamming-codes";
+// Distances past the size all give the same table column; this keeps a
+// mistyped range from asking for billions of rows.
+constexpr int64_t widest_distance_range = 100;
+
+constexpr std::string_view usage_text =
+    R"(Usage:
+  hamming-codes SIZE DISTANCE [--seed S]
+  hamming-codes --table SIZES DISTANCES [--format text|csv|markdown]
+  hamming-codes --help | --version
+
+Grows a code from every codeword of SIZE bits taken as a seed, by one greedy
+pass in ascending order keeping codewords at DISTANCE or more from every member
+so far, and prints the largest code found: its size, the smallest seed reaching
+it, every member in binary and decimal, and its actual minimum distance.
+
+  --seed S        print the code grown from seed S instead
+  --table         print max members / smallest seed for every pair of
+                  SIZES and DISTANCES, each a number or a range such as 3-16
+  --format F      table layout: text (aligned, the default), csv or markdown
+  --help          show this help
+  --version       show the version
+
+SIZE is 0 to 16; DISTANCE is any whole number (a range at most 100 wide).
+)";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class TableFormat { text, csv, markdown };
+
+struct Range {
+  int32_t first;
+  int32_t last;
+};
+
+struct Request {
+  bool help = false;
+  bool version = false;
+  bool table = false;
+  std::optional<int32_t> seed;
+  std::optional<TableFormat> format;
+  std::vector<std::string> operands;
+};
+
+// A whole decimal number with an optional sign, nothing else; throws when
+// the text is no such number or lies outside the 32-bit range.
+int32_t number_or_fail(std::string_view text, std::string_view what) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  int32_t value = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || end != digits.data() + digits.size() ||
+      error == std::errc::invalid_argument) {
+    throw UsageError(std::string(what) + " is not a whole number: '" +
+                     std::string(text) + "'");
+  }
+  if (error == std::errc::result_out_of_range) {
+    throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
+                     std::string(text) + "'");
+  }
+  return value;
+}
+
+// "7" or "3-16"; either end may carry a sign ("-2-3", "-5--1").
+Range range_or_fail(std::string_view text, std::string_view what) {
+  const std::size_t dash = text.find('-', 1);
+  if (dash == std::string_view::npos) {
+    const int32_t value = number_or_fail(text, what);
+    return {value, value};
+  }
+  const int32_t first = number_or_fail(text.substr(0, dash), what);
+  const int32_t last = number_or_fail(text.substr(dash + 1), what);
+  if (last < first) {
+    throw UsageError(std::string(what) + " range runs backwards: '" +
+                     std::string(text) + "'");
+  }
+  return {first, last};
+}
+
+void check_size(int32_t size) {
+  if (size < 0 || size > largest_codeword_size) {
+    throw UsageError("size must be 0 to 16: " + std::to_string(size));
+  }
+}
+
+TableFormat format_or_fail(std::string_view name) {
+  if (name == "text") return TableFormat::text;
+  if (name == "csv") return TableFormat::csv;
+  if (name == "markdown") return TableFormat::markdown;
+  throw UsageError("unknown format: '" + std::string(name) +
+                   "' (text, csv or markdown)");
+}
+
+Request parse_request(const std::vector<std::string>& args) {
+  Request request;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value_of_option = [&]() -> const std::string& {
+      if (i + 1 == args.size()) throw UsageError("missing value for " + arg);
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      request.help = true;
+    } else if (arg == "--version") {
+      request.version = true;
+    } else if (arg == "--table") {
+      request.table = true;
+    } else if (arg == "--seed") {
+      request.seed = number_or_fail(value_of_option(), "seed");
+    } else if (arg == "--format") {
+      request.format = format_or_fail(value_of_option());
+    } else if (arg.size() > 1 && arg[0] == '-' &&
+               (arg[1] < '0' || arg[1] > '9')) {
+      // Negative numbers and ranges start with '-' and a digit.
+      throw UsageError("unknown option: " + arg);
+    } else {
+      request.operands.push_back(arg);
+    }
+  }
+  if (request.help || request.version) return request;
+  if (request.operands.size() > 2) {
+    throw UsageError("unexpected argument: '" + request.operands[2] + "'");
+  }
+  if (request.operands.size() < 2) {
+    throw UsageError(request.table
+                         ? "--table needs SIZES and DISTANCES (see --help)"
+                         : "expected SIZE and DISTANCE (see --help)");
+  }
+  if (request.table && request.seed) {
+    throw UsageError("--seed does not go with --table");
+  }
+  if (!request.table && request.format) {
+    throw UsageError("--format goes with --table");
+  }
+  return request;
+}
+
+void start_cycle(int32_t size, int32_t distance) {
+  codeword_size = size;
+  min_distance = distance;
+  build_tables();
+}
+
+std::string members_text(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " member" : " members");
+}
+
+std::string binary_of(int32_t codeword, int32_t size) {
+  std::string digits;
+  for (int32_t k = size - 1; k >= 0; --k) {
+    digits.push_back(((codeword >> k) & 1) != 0 ? '1' : '0');
+  }
+  return digits;
+}
+
+// Smallest distance between two members: the first radius at which some
+// member finds another one, trying error patterns by weight.
+std::optional<int32_t> minimum_distance(const std::vector<int32_t>& members,
+                                        int32_t size) {
+  if (members.size() < 2) return std::nullopt;
+  std::vector<bool> is_member(std::size_t{1} << size);
+  for (int32_t m : members) is_member[static_cast<std::size_t>(m)] = true;
+  std::vector<std::vector<int32_t>> patterns_by_weight(
+      static_cast<std::size_t>(size) + 1);
+  for (int32_t e = 1; e < (int32_t{1} << size); ++e) {
+    patterns_by_weight[static_cast<std::size_t>(
+                           std::popcount(static_cast<uint32_t>(e)))]
+        .push_back(e);
+  }
+  for (int32_t weight = 1; weight <= size; ++weight) {
+    for (int32_t m : members) {
+      for (int32_t e : patterns_by_weight[static_cast<std::size_t>(weight)]) {
+        if (is_member[static_cast<std::size_t>(m ^ e)]) return weight;
+      }
+    }
+  }
+  return std::nullopt;  // unreachable: two distinct members differ somewhere
+}
+
+void print_code(int32_t size, int32_t distance, std::optional<int32_t> seed,
+                std::ostream& out) {
+  check_size(size);
+  start_cycle(size, distance);
+  int32_t chosen = 0;
+  if (seed) {
+    if (*seed < 0 || *seed >= codeword_count()) {
+      throw UsageError("seed must be a codeword of the space, 0 to " +
+                       std::to_string(codeword_count() - 1) + ": " +
+                       std::to_string(*seed));
+    }
+    chosen = *seed;
+  } else {
+    const SearchResult best = sweep_seeds_fast();
+    chosen = best.min_codeword;
+  }
+  const std::vector<int32_t> members = members_from(chosen);
+  out << "codeword size " << size << ", minimum distance " << distance << '\n';
+  if (seed) {
+    out << "code grown from seed " << chosen << ": "
+        << members_text(members.size()) << '\n';
+  } else {
+    out << "largest code: " << members_text(members.size())
+        << ", first reached from seed " << chosen << '\n';
+  }
+  for (int32_t m : members) out << binary_of(m, size) << ' ' << m << '\n';
+  const std::optional<int32_t> actual = minimum_distance(members, size);
+  out << "actual minimum distance: ";
+  if (actual) {
+    out << *actual << '\n';
+  } else {
+    out << "none (a single member)\n";
+  }
+}
+
+struct TableCell {
+  int32_t size;
+  int32_t distance;
+  SearchResult result;
+};
+
+std::string cell_text(const SearchResult& r) {
+  return std::to_string(r.max_member_size) + " / " +
+         std::to_string(r.min_codeword);
+}
+
+void write_csv(const std::vector<TableCell>& cells, std::ostream& out) {
+  out << "size,distance,max_member_size,min_codeword\n";
+  for (const TableCell& c : cells) {
+    out << c.size << ',' << c.distance << ',' << c.result.max_member_size << ','
+        << c.result.min_codeword << '\n';
+  }
+}
+
+// One row per size, one column per distance; text pads the columns,
+// markdown adds the pipes and the rule under the header.
+void write_grid(const std::vector<TableCell>& cells, Range distances,
+                TableFormat format, std::ostream& out) {
+  const std::size_t columns =
+      static_cast<std::size_t>(distances.last - distances.first) + 1;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> header{format == TableFormat::markdown ? "Size"
+                                                                  : "size"};
+  for (int32_t d = distances.first; d <= distances.last; ++d) {
+    header.push_back(format == TableFormat::markdown
+                         ? "Distance " + std::to_string(d)
+                         : "d=" + std::to_string(d));
+  }
+  rows.push_back(header);
+  for (std::size_t i = 0; i < cells.size(); i += columns) {
+    std::vector<std::string> row{std::to_string(cells[i].size)};
+    for (std::size_t j = 0; j < columns; ++j) {
+      row.push_back(cell_text(cells[i + j].result));
+    }
+    rows.push_back(row);
+  }
+  std::vector<std::size_t> width(columns + 1, 0);
+  for (const auto& row : rows) {
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      width[j] = std::max(width[j], row[j].size());
+    }
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::string line;
+    for (std::size_t j = 0; j < rows[r].size(); ++j) {
+      const std::string& text = rows[r][j];
+      if (format == TableFormat::markdown) {
+        line += "| " + text + " ";
+      } else {
+        if (j > 0) line += "  ";
+        line += std::string(width[j] - text.size(), ' ') + text;
+      }
+    }
+    out << line << (format == TableFormat::markdown ? "|\n" : "\n");
+    if (r == 0 && format == TableFormat::markdown) {
+      for (std::size_t j = 0; j < rows[r].size(); ++j) out << "|---";
+      out << "|\n";
+    }
+  }
+}
+
+void print_table(const std::string& size_text, const std::string& distance_text,
+                 TableFormat format, std::ostream& out, std::ostream& err,
+                 bool show_progress) {
+  const Range sizes = range_or_fail(size_text, "size");
+  check_size(sizes.first);
+  check_size(sizes.last);
+  const Range distances = range_or_fail(distance_text, "distance");
+  if (int64_t{distances.last} - distances.first >= widest_distance_range) {
+    throw UsageError("distance range wider than 100 values: '" + distance_text +
+                     "'");
+  }
+  const int64_t total = (int64_t{sizes.last} - sizes.first + 1) *
+                        (int64_t{distances.last} - distances.first + 1);
+  std::vector<TableCell> cells;
+  for (int32_t size = sizes.first; size <= sizes.last; ++size) {
+    for (int32_t distance = distances.first; distance <= distances.last;
+         ++distance) {
+      if (show_progress) {
+        err << "\rsize " << size << ", distance " << distance << " ("
+            << cells.size() + 1 << " of " << total << ")\x1b[K" << std::flush;
+      }
+      start_cycle(size, distance);
+      cells.push_back({size, distance, sweep_seeds_fast()});
+    }
+  }
+  if (show_progress) err << "\r\x1b[K" << std::flush;
+  if (format == TableFormat::csv) {
+    write_csv(cells, out);
+  } else {
+    write_grid(cells, distances, format, out);
+  }
+}
+
+}  // namespace
+
+int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err, bool show_progress) {
+  // Everything goes to a buffer first, so a bad command line leaves
+  // standard output empty.
+  std::ostringstream text;
+  try {
+    const Request request = parse_request(args);
+    if (request.help) {
+      text << usage_text;
+    } else if (request.version) {
+      text << program << ' ' << HAMMING_VERSION << '\n';
+    } else if (request.table) {
+      print_table(request.operands[0], request.operands[1],
+                  request.format.value_or(TableFormat::text), text, err,
+                  show_progress);
+    } else {
+      print_code(number_or_fail(request.operands[0], "size"),
+                 number_or_fail(request.operands[1], "distance"), request.seed,
+                 text);
+    }
+  } catch (const UsageError& e) {
+    err << program << ": " << e.what() << std::endl;
+    return 2;
+  }
+  out << text.str() << std::flush;
+  if (!out) {
+    err << program << ": write error: " << std::strerror(errno) << std::endl;
+    return 1;
+  }
+  return 0;
+}

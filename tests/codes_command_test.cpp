@@ -1,0 +1,169 @@
+// hamming-codes, run as a user runs it: arguments in, standard output,
+// standard error and exit status compared.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+ProgramRun codes(const std::vector<std::string>& args) {
+  ProgramOptions options;
+  options.args = args;
+  return run_program(HAMMING_CODES, options);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(HammingCodes, PrintsTheLargestCodeWithItsMembers) {
+  const ProgramRun run = codes({"3", "2"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "codeword size 3, minimum distance 2\n"
+            "largest code: 4 members, first reached from seed 0\n"
+            "000 0\n011 3\n101 5\n110 6\n"
+            "actual minimum distance: 2\n");
+}
+
+TEST(HammingCodes, PrintsTheCodeOfAChosenSeed) {
+  const ProgramRun run = codes({"3", "2", "--seed", "7"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out,
+            "codeword size 3, minimum distance 2\n"
+            "code grown from seed 7: 2 members\n"
+            "000 0\n111 7\n"
+            "actual minimum distance: 3\n");
+}
+
+// The printed members really form a code of the asked distance, and the
+// stated minimum distance is the one computed from them.
+TEST(HammingCodes, MembersKeepTheDistanceTheyClaim) {
+  struct Case {
+    int size, distance, members, seed;
+  };
+  for (const Case& c : {Case{8, 3, 17, 31}, Case{9, 5, 6, 256},
+                        Case{12, 5, 26, 415}, Case{10, 1, 1024, 0}}) {
+    const ProgramRun run =
+        codes({std::to_string(c.size), std::to_string(c.distance)});
+    ASSERT_EQ(run.exit_status, 0);
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.members) + 3);
+    EXPECT_EQ(lines[1], "largest code: " + std::to_string(c.members) +
+                            " members, first reached from seed " +
+                            std::to_string(c.seed));
+    std::vector<uint32_t> members;
+    for (std::size_t i = 2; i < lines.size() - 1; ++i) {
+      const std::string binary = lines[i].substr(0, lines[i].find(' '));
+      const uint32_t value = std::stoul(lines[i].substr(binary.size() + 1));
+      ASSERT_EQ(binary.size(), static_cast<std::size_t>(c.size));
+      ASSERT_EQ(std::stoul(binary, nullptr, 2), value);
+      if (!members.empty()) {
+        ASSERT_LT(members.back(), value);
+      }
+      members.push_back(value);
+    }
+    int smallest = c.size + 1;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      for (std::size_t j = i + 1; j < members.size(); ++j) {
+        smallest = std::min(smallest, std::popcount(members[i] ^ members[j]));
+      }
+    }
+    EXPECT_GE(smallest, c.distance);
+    EXPECT_EQ(lines.back(),
+              "actual minimum distance: " + std::to_string(smallest));
+  }
+}
+
+TEST(HammingCodes, TableAsAlignedText) {
+  const ProgramRun run = codes({"--table", "8-9", "3-5"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out,
+            "size      d=3      d=4      d=5\n"
+            "   8  17 / 31   16 / 0    4 / 0\n"
+            "   9   32 / 0  17 / 63  6 / 256\n");
+}
+
+TEST(HammingCodes, TableAsCsvAndMarkdown) {
+  const ProgramRun csv = codes({"--table", "11-12", "5-6", "--format", "csv"});
+  EXPECT_EQ(csv.exit_status, 0);
+  EXPECT_EQ(csv.out,
+            "size,distance,max_member_size,min_codeword\n"
+            "11,5,24,256\n11,6,12,512\n12,5,26,415\n12,6,24,512\n");
+  const ProgramRun markdown =
+      codes({"--format", "markdown", "--table", "10", "4-5"});
+  EXPECT_EQ(markdown.exit_status, 0);
+  EXPECT_EQ(markdown.out,
+            "| Size | Distance 4 | Distance 5 |\n"
+            "|---|---|---|\n"
+            "| 10 | 32 / 0 | 12 / 256 |\n");
+  // No progress line: standard error is not a terminal here.
+  EXPECT_EQ(markdown.err, "");
+}
+
+TEST(HammingCodes, HelpAndVersion) {
+  const ProgramRun help = codes({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.out.rfind("Usage:\n  hamming-codes SIZE DISTANCE", 0), 0u);
+  const ProgramRun version = codes({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out.rfind("hamming-codes ", 0), 0u);
+}
+
+struct BadCommandLine {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
+  const std::vector<BadCommandLine> cases = {
+      {{}, "expected SIZE and DISTANCE (see --help)"},
+      {{"17", "2"}, "size must be 0 to 16: 17"},
+      {{"-1", "2"}, "size must be 0 to 16: -1"},
+      {{"abc", "2"}, "size is not a whole number: 'abc'"},
+      {{"3", "2x"}, "distance is not a whole number: '2x'"},
+      {{"3", "99999999999"},
+       "distance is outside the 32-bit range: '99999999999'"},
+      {{"3", "2", "--bogus"}, "unknown option: --bogus"},
+      {{"3", "2", "4"}, "unexpected argument: '4'"},
+      {{"3", "2", "--seed"}, "missing value for --seed"},
+      {{"3", "2", "--seed", "8"},
+       "seed must be a codeword of the space, 0 to 7: 8"},
+      {{"3", "2", "--format", "csv"}, "--format goes with --table"},
+      {{"--table", "3", "2", "--seed", "1"}, "--seed does not go with --table"},
+      {{"--table", "3", "2", "--format", "xml"},
+       "unknown format: 'xml' (text, csv or markdown)"},
+      {{"--table", "3-17", "2"}, "size must be 0 to 16: 17"},
+      {{"--table", "5-3", "2"}, "size range runs backwards: '5-3'"},
+      {{"--table", "3", "0-1000"},
+       "distance range wider than 100 values: '0-1000'"},
+      {{"--table", "3"}, "--table needs SIZES and DISTANCES (see --help)"},
+  };
+  for (const BadCommandLine& c : cases) {
+    const ProgramRun run = codes(c.args);
+    EXPECT_EQ(run.exit_status, 2) << c.message;
+    EXPECT_EQ(run.out, "") << c.message;
+    EXPECT_EQ(run.err, "hamming-codes: " + c.message + "\n");
+  }
+}
+
+TEST(HammingCodes, WriteFailureEndsWithNonZeroStatus) {
+  ProgramOptions options;
+  options.args = {"--table", "3-5", "2-4"};
+  options.stdout_path = "/dev/full";
+  const ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "hamming-codes: write error: No space left on device\n");
+}
+
+}  // namespace
