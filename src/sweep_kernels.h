@@ -178,19 +178,56 @@ class DilationSweep {
       members[x] = initial_candidates(masks, x, group, distance_);
     }
     SeedCounters counters;
-    for (int32_t x = 0; x < space; ++x) {
-      counters.add(members[x]);
-      finish_blocks_ending_at(x + 1);
+    for (int32_t start = 0; start < space; start += block_size) {
+      solve_small_block(start, counters);
+      finish_blocks_ending_at(start + block_size);
     }
     counters.store(group, space, counts);
   }
 
  private:
+  // The lowest levels work on blocks of 8 codewords held in registers; the
+  // sweep runs only for sizes of 3 and more.
+  static constexpr int block_bits = 3;
+  static constexpr int32_t block_size = 1 << block_bits;
+
   Lanes* slot(int radius) { return dilation_[radius].get(); }
+
+  // Decides the members of the block at start and stores its dilations.
+  void solve_small_block(int32_t start, SeedCounters& counters) {
+    Lanes* candidates = slot(0) + start;
+    Lanes member[block_size];
+    for (int i = 0; i < block_size; ++i) {
+      Lanes c = candidates[i];
+      for (int earlier = 0; earlier < i; ++earlier) {
+        if (std::popcount(static_cast<unsigned>(i ^ earlier)) < distance_) {
+          c &= ~member[earlier];
+        }
+      }
+      member[i] = c;
+      candidates[i] = c;
+      counters.add(c);
+    }
+    const int top = std::min(top_radius_, block_bits);
+    const int lowest = std::max(1, lowest_needed_radius(start, block_bits));
+    if (top < lowest) return;
+    for (int j = lowest; j <= top; ++j) {
+      Lanes* dilated = slot(j) + start;
+      for (int i = 0; i < block_size; ++i) {
+        Lanes near{};
+        for (int e = 0; e < block_size; ++e) {
+          if (std::popcount(static_cast<unsigned>(i ^ e)) <= j) {
+            near |= member[e];
+          }
+        }
+        dilated[i] = near;
+      }
+    }
+  }
 
   // Every block of 2^k codewords that ends at `end` is now decided.
   void finish_blocks_ending_at(int32_t end) {
-    for (int k = 0; k < size_ && end % (int32_t{1} << k) == 0; ++k) {
+    for (int k = block_bits; k < size_ && end % (int32_t{1} << k) == 0; ++k) {
       const int32_t half = int32_t{1} << k;
       const int32_t start = end - half;
       if (((start >> k) & 1) == 0) {
