@@ -35,7 +35,7 @@ enum class VectorPath { portable, avx512 };
 enum class SweepMethod { dilation, scan };
 
 bool avx512_available();
-SweepMethod quickest_method(int32_t size, int32_t distance);
+SweepMethod quickest_method(int32_t distance);
 SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method);
 SearchResult sweep_seeds_fast();  // the quickest choice on this CPU
 

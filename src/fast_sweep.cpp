@@ -55,8 +55,8 @@ bool avx512_available() {
 }
 
 SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method) {
-  // Distances the pass cannot tell apart from these three settle every seed
-  // alike: nothing excluded, only the complement kept, or nothing kept.
+  // These distances settle every seed alike: nothing is excluded, only the
+  // complement stays far enough, or nothing does.
   if (min_distance <= 1) {
     fill_counts(codeword_count());
   } else if (min_distance > codeword_size) {
@@ -71,13 +71,12 @@ SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method) {
 
 // Measured with sweep-bench: below distance 6 the codes are large and the
 // scan's work per member dominates; from 6 on the dilation's radii do.
-SweepMethod quickest_method(int32_t /*size*/, int32_t distance) {
+SweepMethod quickest_method(int32_t distance) {
   return distance >= 6 ? SweepMethod::scan : SweepMethod::dilation;
 }
 
 SearchResult sweep_seeds_fast() {
-  return sweep_seeds_fast(best_path(),
-                          quickest_method(codeword_size, min_distance));
+  return sweep_seeds_fast(best_path(), quickest_method(min_distance));
 }
 
 std::vector<int32_t> members_from(int32_t seed, VectorPath path) {
