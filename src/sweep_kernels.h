@@ -56,10 +56,13 @@ Lanes permute_words(Lanes v, Lanes order) {
 #endif
 }
 
-Lanes one_lane(int t) {
-  Lanes v{};
-  v[t >> 6] = uint64_t{1} << (t & 63);
-  return v;
+// Word w of an array of Lanes read as one long bit string.
+uint64_t& word(Lanes* chunks, int32_t w) {
+  return reinterpret_cast<uint64_t*>(chunks)[w];
+}
+
+void set_bit(Lanes* chunks, int32_t bit) {
+  word(chunks, bit >> 6) |= uint64_t{1} << (bit & 63);
 }
 
 // far[tau][x] has bit t set when the low 9 bits of x and t differ in at
@@ -75,7 +78,7 @@ struct FarMasks {
         Lanes v{};
         for (int t = 0; t < lanes_per_group; ++t) {
           if (std::popcount(static_cast<unsigned>(x ^ t)) >= tau) {
-            v[t >> 6] |= uint64_t{1} << (t & 63);
+            set_bit(&v, t);
           }
         }
         far[tau][x] = v;
@@ -99,7 +102,7 @@ Lanes initial_candidates(const FarMasks& masks, int32_t x, int32_t group,
       std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
   const int low = x & (lanes_per_group - 1);
   Lanes v = masks.far[tau][low];
-  if ((x >> group_shift) == group) v |= one_lane(low);
+  if ((x >> group_shift) == group) set_bit(&v, low);
   return v;
 }
 
@@ -298,8 +301,8 @@ class ScanSweep {
     for (int32_t centre = 0; centre < 64; ++centre) {
       for (int32_t x = 0; x < space_; ++x) {
         if (std::popcount(static_cast<uint32_t>(x ^ centre)) >= distance) {
-          word(far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_,
-               x >> 6) |= uint64_t{1} << (x & 63);
+          set_bit(far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_,
+                  x);
         }
       }
     }
@@ -319,7 +322,7 @@ class ScanSweep {
     Lanes* candidates = candidates_.get();
     for (int32_t u = 0; u < chunks_; ++u) candidates[u] = far_chunk(seed, u);
     // The seed is not far from itself, yet it is the first member.
-    word(candidates, seed >> 6) |= uint64_t{1} << (seed & 63);
+    set_bit(candidates, seed);
     const int32_t words = std::max<int32_t>(1, space_ / 64);
     int32_t members = 0;
     for (int32_t w = 0; w < words;) {
@@ -340,10 +343,6 @@ class ScanSweep {
   }
 
  private:
-  static uint64_t& word(Lanes* chunks, int32_t w) {
-    return reinterpret_cast<uint64_t*>(chunks)[w];
-  }
-
   // Chunk u of the codewords at distance >= d from centre.
   Lanes far_chunk(int32_t centre, int32_t u) const {
     const int32_t high = centre >> 6;
