@@ -8,22 +8,20 @@
 
 namespace {
 
-constexpr int32_t seeds_per_group = 512;
-
 void fill_counts(int32_t count) {
   std::fill(member_count, member_count + codeword_count(), count);
 }
 
-using GroupKernel = void (*)(const KernelJob&, int32_t*);
-
-GroupKernel kernel_for(VectorPath path) {
-  return path == VectorPath::avx512 ? count_groups_avx512
-                                    : count_groups_portable;
+SweepKernels kernels_for(VectorPath path) {
+  if (path == VectorPath::avx512) {
+    return {count_groups_avx512, grow_members_avx512};
+  }
+  return {count_groups_portable, grow_members_portable};
 }
 
 // Seed groups are independent: interleave them over the cores. Every group
 // writes its own seeds' counts, so the result does not depend on timing.
-void count_all_groups(GroupKernel kernel, SweepMethod method) {
+void count_all_groups(SweepKernels kernels, SweepMethod method) {
   const int32_t groups =
       std::max<int32_t>(1, codeword_count() / seeds_per_group);
   const int32_t workers = std::clamp<int32_t>(
@@ -31,12 +29,13 @@ void count_all_groups(GroupKernel kernel, SweepMethod method) {
   std::vector<std::thread> helpers;
   for (int32_t w = 1; w < workers; ++w) {
     helpers.emplace_back(
-        kernel,
+        kernels.count_groups,
         KernelJob{codeword_size, min_distance, w, groups, workers, method},
         member_count);
   }
-  kernel(KernelJob{codeword_size, min_distance, 0, groups, workers, method},
-         member_count);
+  kernels.count_groups(
+      KernelJob{codeword_size, min_distance, 0, groups, workers, method},
+      member_count);
   for (std::thread& helper : helpers) helper.join();
 }
 
@@ -64,7 +63,7 @@ SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method) {
   } else if (min_distance == codeword_size) {
     fill_counts(2);
   } else {
-    count_all_groups(kernel_for(path), method);
+    count_all_groups(kernels_for(path), method);
   }
   return best_of_counts();
 }
@@ -83,11 +82,7 @@ std::vector<int32_t> members_from(int32_t seed, VectorPath path) {
   // Below distance 1 nothing is excluded, exactly as at distance 1.
   const int32_t distance = std::max(min_distance, 1);
   std::vector<int32_t> members;
-  if (path == VectorPath::avx512) {
-    grow_members_avx512(codeword_size, distance, seed, members);
-  } else {
-    grow_members_portable(codeword_size, distance, seed, members);
-  }
+  kernels_for(path).grow_members(codeword_size, distance, seed, members);
   return members;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 // One bit per seed of a group of 512 consecutive seeds.
 typedef uint64_t Lanes __attribute__((vector_size(64)));
-constexpr int lanes_per_group = 512;
+constexpr int lanes_per_group = seeds_per_group;
 constexpr int group_shift = 9;
 constexpr int words_per_lanes = 8;
 constexpr int counter_bits = 17;  // member counts reach 2^16

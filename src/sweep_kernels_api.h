@@ -5,8 +5,11 @@
 
 #include "code_search.h"
 
+// Seeds a kernel handles at once: one bit each in a 512-bit word.
+inline constexpr int32_t seeds_per_group = 512;
+
 // A share of the fast sweep: seed groups first_group, first_group + step, ...
-// below group_end, each group holding 512 consecutive seeds.
+// below group_end, each group holding seeds_per_group consecutive seeds.
 struct KernelJob {
   int32_t size;
   int32_t distance;
@@ -27,3 +30,10 @@ void grow_members_portable(int32_t size, int32_t distance, int32_t seed,
                            std::vector<int32_t>& members);
 void grow_members_avx512(int32_t size, int32_t distance, int32_t seed,
                          std::vector<int32_t>& members);
+
+// The kernels built for one instruction set.
+struct SweepKernels {
+  void (*count_groups)(const KernelJob& job, int32_t* counts);
+  void (*grow_members)(int32_t size, int32_t distance, int32_t seed,
+                       std::vector<int32_t>& members);
+};
