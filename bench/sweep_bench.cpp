@@ -1,69 +1,104 @@
-// Times the fast sweep over whole cycles and compares it with the plain
-// step-by-step search where that finishes in reasonable time.
+// Times the fast sweep over whole cycles, on every vector path this CPU can
+// run, and compares it with the step-by-step reference where that finishes
+// in reasonable time. HAMMING_ISA keeps one path; HAMMING_THREADS sets the
+// workers.
 //
-//   sweep-bench                 sizes 10 to 16, every distance, plus ratios
-//   sweep-bench 16              one size, every distance
-//   sweep-bench 16 5            one cycle
+//   sweep-bench                          size 16, distances 2-15, per path;
+//                                        then ratios to the reference
+//   sweep-bench SIZE                     one size, every distance, per path
+//   sweep-bench SIZE DISTANCE            one cycle, per path
+//   sweep-bench SIZE DISTANCE METHOD     one cycle by dilation or scan
 #include <sys/resource.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "code_search.h"
-#include "codeword_tables.h"
+#include "engine.h"
+#include "fast_sweep.h"
 
 namespace {
 
-double seconds_of(const std::function<SearchResult()>& sweep, int32_t size,
-                  int32_t distance, SearchResult& result) {
-  codeword_size = size;
-  min_distance = distance;
-  build_tables();
+struct Timed {
+  double seconds;
+  BestCode best;
+};
+
+Timed time_of(const std::function<BestCode()>& sweep) {
   const auto start = std::chrono::steady_clock::now();
-  result = sweep();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-      .count();
+  const BestCode best = sweep();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                        start)
+              .count(),
+          best};
 }
 
-double fast_seconds(int32_t size, int32_t distance, SearchResult& result) {
-  return seconds_of([] { return sweep_seeds_fast(); }, size, distance, result);
-}
+struct Bench {
+  std::vector<Engine> engines;  // one per path
+  std::optional<SweepMethod> method;
 
-void time_size(int32_t size, int32_t first_distance, int32_t last_distance) {
-  double total = 0;
-  double worst = 0;
-  for (int32_t distance = first_distance; distance <= last_distance;
-       ++distance) {
-    SearchResult result{};
-    const double t = fast_seconds(size, distance, result);
-    total += t;
-    if (t > worst) worst = t;
-    std::printf("size %2d distance %2d  %9.4f s  members %5d seed %5d\n", size,
-                distance, t, result.max_member_size, result.min_codeword);
+  Timed fast(const Engine& engine, const SearchParams& params) const {
+    return time_of([&] {
+      return method ? sweep_all_seeds(params, engine, *method).best
+                    : sweep_all_seeds(params, engine).best;
+    });
+  }
+};
+
+// Seconds per distance on every path, the paths side by side, and each
+// path's total as a multiple of the fastest total.
+void time_distances(const Bench& bench, int32_t size, int32_t first,
+                    int32_t last) {
+  std::printf("size %d, %d workers\ndistance", size, bench.engines[0].workers);
+  for (const Engine& e : bench.engines) {
+    std::printf("  %10s", std::string(isa_name(e.isa)).c_str());
+  }
+  std::printf("  members   seed\n");
+  std::vector<double> totals(bench.engines.size(), 0.0);
+  for (int32_t distance = first; distance <= last; ++distance) {
+    std::printf("%8d", distance);
+    BestCode best{};
+    for (std::size_t i = 0; i < bench.engines.size(); ++i) {
+      const Timed t = bench.fast(bench.engines[i], {size, distance});
+      totals[i] += t.seconds;
+      best = t.best;
+      std::printf("  %10.4f", t.seconds);
+    }
+    std::printf("  %7d  %5d\n", best.member_count, best.seed);
     (void)std::fflush(stdout);
   }
-  std::printf("size %2d distances %d-%d  total %.3f s  worst %.3f s\n", size,
-              first_distance, last_distance, total, worst);
+  std::printf("   total");
+  double fastest = totals[0];
+  for (double t : totals) {
+    std::printf("  %10.3f", t);
+    fastest = std::min(fastest, t);
+  }
+  std::printf("\n   ratio");
+  for (double t : totals) std::printf("  %9.2fx", t / fastest);
+  std::printf("\n");
 }
 
-void compare_with_plain(int32_t size, int32_t distance) {
-  SearchResult plain{};
-  SearchResult fast{};
-  const double plain_t =
-      seconds_of([] { return sweep_seeds(); }, size, distance, plain);
-  // The first fast cycle of a run also builds tables it keeps; time a later
-  // one, as a user meets it from the second cycle on.
-  fast_seconds(size, distance, fast);
-  const double fast_t = fast_seconds(size, distance, fast);
+void compare_with_reference(const Engine& engine, const SearchParams& params) {
+  const Timed plain = time_of([&] { return reference_sweep(params).best; });
+  // The first fast cycle also builds tables it keeps; time a later one, as
+  // a user meets it from the second cycle on.
+  sweep_all_seeds(params, engine);
+  const Timed fast =
+      time_of([&] { return sweep_all_seeds(params, engine).best; });
+  const bool same = plain.best.member_count == fast.best.member_count &&
+                    plain.best.seed == fast.best.seed;
   std::printf(
-      "size %2d distance %d  plain %8.3f s  fast %8.5f s  ratio %8.0fx  %s\n",
-      size, distance, plain_t, fast_t, plain_t / fast_t,
-      plain.max_member_size == fast.max_member_size &&
-              plain.min_codeword == fast.min_codeword
-          ? "same result"
-          : "RESULTS DIFFER");
+      "size %2d distance %d  step by step %8.3f s  %s %8.5f s  ratio %8.0fx  "
+      "%s\n",
+      params.size, params.distance, plain.seconds,
+      std::string(isa_name(engine.isa)).c_str(), fast.seconds,
+      plain.seconds / fast.seconds, same ? "same result" : "RESULTS DIFFER");
 }
 
 void print_peak_memory() {
@@ -73,29 +108,77 @@ void print_peak_memory() {
               static_cast<double>(usage.ru_maxrss) / 1024);
 }
 
+std::optional<int32_t> whole_number(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int usage_error(const char* message) {
+  std::fprintf(stderr,
+               "sweep-bench: %s (usage: sweep-bench [SIZE [DISTANCE "
+               "[dilation|scan]]], SIZE 0 to 16)\n",
+               message);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("vector path: %s\n", avx512_available() ? "avx512" : "portable");
-  if (argc == 4) {  // size distance method: time one method alone
-    SearchResult result{};
-    const SweepMethod method =
-        std::atoi(argv[3]) == 0 ? SweepMethod::dilation : SweepMethod::scan;
-    const double t = seconds_of(
-        [method] { return sweep_seeds_fast(VectorPath::avx512, method); },
-        std::atoi(argv[1]), std::atoi(argv[2]), result);
-    std::printf("%.4f s members %d seed %d\n", t, result.max_member_size,
-                result.min_codeword);
-  } else if (argc == 3) {
-    time_size(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[2]));
-  } else if (argc == 2) {
-    const int32_t size = std::atoi(argv[1]);
-    time_size(size, 0, size + 1);
+  Bench bench;
+  try {
+    const Engine chosen = engine_from_environment();
+    if (std::getenv("HAMMING_ISA") != nullptr) {
+      bench.engines.push_back(chosen);
+    } else {
+      for (Isa isa : runnable_isas()) {
+        bench.engines.push_back({isa, chosen.workers});
+      }
+    }
+  } catch (const EngineError& e) {
+    std::fprintf(stderr, "sweep-bench: %s\n", e.what());
+    return 2;
+  }
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() > 3) return usage_error("too many arguments");
+  std::optional<int32_t> size;
+  std::optional<int32_t> distance;
+  if (!args.empty()) {
+    size = whole_number(args[0]);
+    if (!size || *size < 0 || *size > largest_codeword_size) {
+      return usage_error("SIZE must be 0 to 16");
+    }
+  }
+  if (args.size() >= 2) {
+    distance = whole_number(args[1]);
+    if (!distance) return usage_error("DISTANCE must be a whole number");
+  }
+  if (args.size() == 3) {
+    if (args[2] == "dilation") {
+      bench.method = SweepMethod::dilation;
+    } else if (args[2] == "scan") {
+      bench.method = SweepMethod::scan;
+    } else {
+      return usage_error("METHOD must be dilation or scan");
+    }
+  }
+
+  if (distance) {
+    time_distances(bench, *size, *distance, *distance);
+  } else if (size) {
+    time_distances(bench, *size, 0, *size + 1);
   } else {
-    for (int32_t size = 10; size <= 16; ++size) time_size(size, 0, size + 1);
-    for (int32_t distance : {2, 3, 5, 7}) compare_with_plain(10, distance);
-    compare_with_plain(11, 3);
-    compare_with_plain(12, 5);
+    time_distances(bench, 16, 2, 15);
+    const Engine& fastest = bench.engines.back();
+    for (const SearchParams params : {SearchParams{10, 2}, SearchParams{10, 3},
+                                      SearchParams{10, 5}, SearchParams{10, 7},
+                                      SearchParams{11, 3}, SearchParams{12, 5}}) {
+      compare_with_reference(fastest, params);
+    }
   }
   print_peak_memory();
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "code_search.h"
-#include "codeword_tables.h"
 #include "console_dialog.h"
+#include "fast_sweep.h"
 
 namespace {
 
@@ -94,27 +94,30 @@ void check_reader(const std::string& input) {
   }
 }
 
-// Keeps each cycle cheap: small sizes are searched for real, and checked
-// against the step-by-step search; larger ones get a placeholder result.
-SearchResult small_sweep() {
-  if (codeword_size > 8) return {0, 0};
-  const SearchResult fast = sweep_seeds_fast();
-  if (codeword_size <= 6) {
-    const std::vector<int32_t> fast_counts(member_count,
-                                           member_count + codeword_count());
-    build_tables();
-    const SearchResult plain = sweep_seeds();
-    require(plain.max_member_size == fast.max_member_size);
-    require(plain.min_codeword == fast.min_codeword);
-    require(std::equal(fast_counts.begin(), fast_counts.end(), member_count));
+// Keeps each cycle cheap: small sizes are searched for real on every path,
+// and checked against the step-by-step search; larger ones get a
+// placeholder result.
+BestCode small_sweep(const SearchParams& params) {
+  if (params.size > 8) return {0, 0};
+  const SeedSweep fast = sweep_all_seeds(params, best_engine());
+  if (params.size <= 6) {
+    const SeedSweep plain = reference_sweep(params);
+    require(fast.counts == plain.counts);
+    require(fast.best.member_count == plain.best.member_count);
+    require(fast.best.seed == plain.best.seed);
+    for (Isa isa : runnable_isas()) {
+      require(sweep_all_seeds(params, {isa, 3}).counts == plain.counts);
+    }
   }
-  return fast;
+  return fast.best;
 }
 
 void check_dialog(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
-  require(run_dialog(in, out, small_sweep) == 0);
+  std::ostringstream err;
+  require(run_dialog(in, out, err, small_sweep) == 0);
+  require(err.str().empty());
   const std::string text = out.str();
   require(text.rfind("Error detecting code", 0) == 0);
   require(!text.empty() && text.back() == '\n');

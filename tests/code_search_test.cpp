@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codeword_tables.h"
+#include "known_results.h"
 
 namespace {
 
@@ -51,6 +52,23 @@ TEST(ExcludeNear, StrictDistanceTestAndMemberRemarked) {
   EXPECT_EQ(marked_codewords(), (std::vector<int32_t>{0, 3, 5, 6, 7}));
 }
 
+TEST(PlainSweep, ReproducesTheKnownResultsTable) {
+  // Larger sizes take the step-by-step search too long.
+  constexpr int32_t largest_size_here = 9;
+  for (const KnownResultsRow& row : known_results) {
+    if (row.size > largest_size_here) continue;
+    for (int32_t distance = known_first_distance;
+         distance <= known_last_distance; ++distance) {
+      const auto [members, seed] =
+          row.by_distance[distance - known_first_distance];
+      start_cycle(row.size, distance);
+      const SearchResult result = sweep_seeds();
+      EXPECT_EQ(result.max_member_size, members) << row.size << " " << distance;
+      EXPECT_EQ(result.min_codeword, seed) << row.size << " " << distance;
+    }
+  }
+}
+
 struct SweepCase {
   int32_t size;
   int32_t distance;
@@ -68,22 +86,17 @@ TEST_P(PlainSweep, FindsTheLargestCodeAndItsSmallestSeed) {
   EXPECT_EQ(result.min_codeword, c.min_codeword);
 }
 
-// Includes the degenerate distances: none excluded (distance 1 or less),
-// seed and complement (distance equal to the size), seed alone (above it).
+// The degenerate distances: none excluded (distance 1 or less), seed and
+// complement (distance equal to the size), seed alone (above it).
 INSTANTIATE_TEST_SUITE_P(
-    KnownResults, PlainSweep,
-    testing::Values(
-        SweepCase{3, 2, 4, 0}, SweepCase{3, 3, 2, 0}, SweepCase{3, 4, 1, 0},
-        SweepCase{4, 2, 8, 0}, SweepCase{4, 3, 2, 0}, SweepCase{4, 4, 2, 0},
-        SweepCase{5, 3, 4, 0}, SweepCase{5, 5, 2, 0}, SweepCase{6, 3, 8, 0},
-        SweepCase{6, 4, 4, 0}, SweepCase{6, 6, 2, 0}, SweepCase{7, 3, 16, 0},
-        SweepCase{7, 5, 2, 0}, SweepCase{8, 2, 128, 0}, SweepCase{8, 3, 17, 31},
-        SweepCase{8, 4, 16, 0}, SweepCase{8, 5, 4, 0}, SweepCase{8, 6, 2, 0},
-        SweepCase{9, 4, 17, 63}, SweepCase{9, 5, 6, 256}, SweepCase{9, 6, 4, 0},
-        SweepCase{4, 1, 16, 0}, SweepCase{4, 0, 16, 0}, SweepCase{4, -7, 16, 0},
-        SweepCase{0, 0, 1, 0}, SweepCase{0, 1, 1, 0}, SweepCase{1, 1, 2, 0},
-        SweepCase{2, 2, 2, 0}, SweepCase{5, 6, 1, 0},
-        SweepCase{5, 2147483647, 1, 0}));
+    DegenerateDistances, PlainSweep,
+    testing::Values(SweepCase{3, 4, 1, 0}, SweepCase{4, 4, 2, 0},
+                    SweepCase{5, 5, 2, 0}, SweepCase{6, 6, 2, 0},
+                    SweepCase{4, 1, 16, 0}, SweepCase{4, 0, 16, 0},
+                    SweepCase{4, -7, 16, 0}, SweepCase{0, 0, 1, 0},
+                    SweepCase{0, 1, 1, 0}, SweepCase{1, 1, 2, 0},
+                    SweepCase{2, 2, 2, 0}, SweepCase{5, 6, 1, 0},
+                    SweepCase{5, 2147483647, 1, 0}));
 
 TEST(PlainSweep, EveryCountIsStoredPerSeed) {
   start_cycle(3, 2);

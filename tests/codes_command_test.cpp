@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_settings.h"
 #include "run_program.h"
 
 namespace {
@@ -164,6 +165,54 @@ TEST(HammingCodes, WriteFailureEndsWithNonZeroStatus) {
   const ProgramRun run = run_program(HAMMING_CODES, options);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err, "hamming-codes: write error: No space left on device\n");
+}
+
+TEST(HammingCodes, SameAnswersOnEveryPath) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"--table", "8-13", "2-7", "--format", "csv"}, {"12", "5"}, {"13", "6"}};
+  for (const std::vector<std::string>& args : commands) {
+    const ProgramRun first = codes(args);
+    ASSERT_EQ(first.exit_status, 0);
+    for (const Engine& engine : every_engine()) {
+      ProgramOptions options = options_for(engine);
+      options.args = args;
+      const ProgramRun run = run_program(HAMMING_CODES, options);
+      EXPECT_EQ(run.exit_status, 0) << name_of(engine);
+      EXPECT_EQ(run.out, first.out) << name_of(engine) << " " << args[0];
+    }
+  }
+}
+
+struct BadSetting {
+  std::string variable;
+  std::string value;
+  std::string message;
+};
+
+// Both programs refuse unusable engine settings before doing anything.
+TEST(EngineSettings, BadSettingsFailWithOneLineAndStatusTwo) {
+  const std::vector<BadSetting> cases = {
+      {"HAMMING_ISA", "avx1024",
+       "HAMMING_ISA='avx1024' is not a path: baseline, avx2 or avx512"},
+      {"HAMMING_THREADS", "0",
+       "HAMMING_THREADS='0' is not a number of workers from 1 to 1024"},
+      {"HAMMING_THREADS", "many",
+       "HAMMING_THREADS='many' is not a number of workers from 1 to 1024"},
+  };
+  for (const auto& [program, path] :
+       {std::pair{"hamming-codes", HAMMING_CODES},
+        std::pair{"hamming-assistant", HAMMING_ASSISTANT}}) {
+    for (const BadSetting& c : cases) {
+      ProgramOptions options;
+      options.args = {"3", "2"};
+      options.input = "3 2\n";
+      options.environment = {{c.variable, c.value}};
+      const ProgramRun run = run_program(path, options);
+      EXPECT_EQ(run.exit_status, 2) << program << " " << c.value;
+      EXPECT_EQ(run.out, "") << program << " " << c.value;
+      EXPECT_EQ(run.err, std::string(program) + ": " + c.message + "\n");
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialog_texts.h"
+#include "engine_settings.h"
 #include "known_results.h"
 #include "run_program.h"
 
@@ -90,33 +91,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST(Dialog, ReportsTheKnownResultsTable) {
-  ProgramOptions options;
+TEST(Dialog, ReportsTheKnownResultsTableOnEveryPath) {
+  std::string input;
   std::string expected = banner;
   for (const KnownResultsRow& row : known_results) {
     for (int32_t distance = known_first_distance;
          distance <= known_last_distance; ++distance) {
       const auto [members, seed] =
           row.by_distance[distance - known_first_distance];
-      options.input +=
+      input +=
           std::to_string(row.size) + "\n" + std::to_string(distance) + "\n";
       expected += cycle(std::to_string(row.size), std::to_string(distance),
                         std::to_string(members), std::to_string(seed));
     }
   }
-  const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, expected + goodbye);
+  for (const Engine& engine : every_engine()) {
+    ProgramOptions options = options_for(engine);
+    options.input = input;
+    const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
+    EXPECT_EQ(run.exit_status, 0) << name_of(engine);
+    EXPECT_EQ(run.out, expected + goodbye) << name_of(engine);
+  }
 }
 
-TEST(Dialog, AnswersTheLargestSizeAtOnce) {
-  ProgramOptions options;
-  options.input = "16\n5\n16 9\n";
-  options.time_limit_seconds = 60;
-  const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.out, banner + cycle("16", "5", "256", "0") +
-                         cycle("16", "9", "6", "16384") + goodbye);
+TEST(Dialog, AnswersTheLargestSizeOnEveryPath) {
+  for (const Engine& engine : every_engine()) {
+    ProgramOptions options = options_for(engine);
+    options.input = "16\n5\n16 9\n";
+    const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
+    EXPECT_FALSE(run.timed_out) << name_of(engine);
+    EXPECT_EQ(run.out, banner + cycle("16", "5", "256", "0") +
+                           cycle("16", "9", "6", "16384") + goodbye)
+        << name_of(engine);
+  }
 }
 
 }  // namespace

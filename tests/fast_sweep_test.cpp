@@ -1,87 +1,76 @@
+#include "fast_sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "code_search.h"
-#include "codeword_tables.h"
+#include "engine_settings.h"
 #include "known_results.h"
 
 namespace {
 
-struct Technique {
-  VectorPath path;
-  SweepMethod method;
-};
+constexpr SweepMethod both_methods[] = {SweepMethod::dilation,
+                                        SweepMethod::scan};
 
-// Every method on every vector path this CPU can run.
-std::vector<Technique> techniques_on_this_cpu() {
-  std::vector<Technique> techniques;
-  for (SweepMethod method : {SweepMethod::dilation, SweepMethod::scan}) {
-    techniques.push_back({VectorPath::portable, method});
-    if (avx512_available()) techniques.push_back({VectorPath::avx512, method});
-  }
-  return techniques;
+std::string name_of(const SearchParams& params) {
+  return "size " + std::to_string(params.size) + " distance " +
+         std::to_string(params.distance);
 }
 
-std::string name_of(Technique t) {
-  return std::string(t.path == VectorPath::avx512 ? "avx512 " : "portable ") +
-         (t.method == SweepMethod::scan ? "scan" : "dilation");
+std::string name_of(SweepMethod method) {
+  return method == SweepMethod::scan ? " scan" : " dilation";
 }
 
-struct Outcome {
-  SearchResult result;
-  std::vector<int32_t> counts;
-};
-
-template <typename Sweep>
-Outcome sweep_with(int32_t size, int32_t distance, Sweep sweep) {
-  codeword_size = size;
-  min_distance = distance;
-  build_tables();
-  const SearchResult result = sweep();
-  return {result, {member_count, member_count + codeword_count()}};
-}
-
-// Every per-seed count, not only the summary, must match the plain search.
-TEST(FastSweep, MatchesThePlainSearchSeedBySeed) {
+// Every per-seed count, not only the best, must match the step-by-step
+// search: on every path, with every number of workers, by both methods.
+TEST(FastSweep, MatchesTheStepByStepSearchSeedBySeed) {
   for (int32_t size = 0; size <= 9; ++size) {
     for (int32_t distance = -1; distance <= size + 2; ++distance) {
-      const Outcome plain =
-          sweep_with(size, distance, [] { return sweep_seeds(); });
-      for (Technique t : techniques_on_this_cpu()) {
-        const Outcome fast = sweep_with(
-            size, distance, [t] { return sweep_seeds_fast(t.path, t.method); });
-        SCOPED_TRACE("size " + std::to_string(size) + " distance " +
-                     std::to_string(distance) + " " + name_of(t));
-        ASSERT_EQ(fast.counts, plain.counts);
-        EXPECT_EQ(fast.result.max_member_size, plain.result.max_member_size);
-        EXPECT_EQ(fast.result.min_codeword, plain.result.min_codeword);
+      const SearchParams params{size, distance};
+      const SeedSweep plain = reference_sweep(params);
+      for (const Engine& engine : every_engine()) {
+        for (SweepMethod method : both_methods) {
+          SCOPED_TRACE(name_of(params) + " " + name_of(engine) +
+                       name_of(method));
+          const SeedSweep fast = sweep_all_seeds(params, engine, method);
+          ASSERT_EQ(fast.counts, plain.counts);
+          EXPECT_EQ(fast.best.member_count, plain.best.member_count);
+          EXPECT_EQ(fast.best.seed, plain.best.seed);
+        }
       }
     }
   }
 }
 
-// Two independent methods, compared where the plain search is too slow.
-TEST(FastSweep, MethodsAgreeOnALargeSize) {
-  for (int32_t distance = 4; distance <= 13; ++distance) {
-    const Outcome dilation = sweep_with(14, distance, [] {
-      return sweep_seeds_fast(VectorPath::portable, SweepMethod::dilation);
-    });
-    const Outcome scan = sweep_with(14, distance, [] {
-      return sweep_seeds_fast(VectorPath::portable, SweepMethod::scan);
-    });
-    ASSERT_EQ(dilation.counts, scan.counts) << distance;
+// Sizes where a path has several seed groups per worker.
+TEST(FastSweep, MatchesTheStepByStepSearchOnLargerSizes) {
+  for (const SearchParams params :
+       {SearchParams{10, 3}, SearchParams{10, 5}, SearchParams{11, 6}}) {
+    const SeedSweep plain = reference_sweep(params);
+    for (const Engine& engine : every_engine()) {
+      ASSERT_EQ(sweep_all_seeds(params, engine).counts, plain.counts)
+          << name_of(params) << " " << name_of(engine);
+    }
   }
 }
 
-TEST(FastSweep, MatchesThePlainSearchOnLargerSizes) {
-  for (auto [size, distance] : {std::pair{10, 3}, {10, 5}, {11, 6}}) {
-    const Outcome plain =
-        sweep_with(size, distance, [] { return sweep_seeds(); });
-    const Outcome fast =
-        sweep_with(size, distance, [] { return sweep_seeds_fast(); });
-    ASSERT_EQ(fast.counts, plain.counts) << size << " " << distance;
+// Two independent methods, compared where the step-by-step search is too
+// slow; the paths must agree with each other too.
+TEST(FastSweep, MethodsAndPathsAgreeOnALargeSize) {
+  for (int32_t distance = 4; distance <= 13; ++distance) {
+    const SearchParams params{14, distance};
+    const SeedSweep first =
+        sweep_all_seeds(params, best_engine(), SweepMethod::dilation);
+    for (Isa isa : runnable_isas()) {
+      for (SweepMethod method : both_methods) {
+        ASSERT_EQ(sweep_all_seeds(params, {isa, 2}, method).counts,
+                  first.counts)
+            << distance << " " << isa_name(isa) << name_of(method);
+      }
+    }
   }
 }
 
@@ -91,37 +80,57 @@ TEST(FastSweep, ReproducesTheKnownResultsTable) {
          distance <= known_last_distance; ++distance) {
       const auto [members, seed] =
           row.by_distance[distance - known_first_distance];
-      for (Technique t : techniques_on_this_cpu()) {
-        const Outcome fast = sweep_with(row.size, distance, [t] {
-          return sweep_seeds_fast(t.path, t.method);
-        });
-        EXPECT_EQ(fast.result.max_member_size, members)
-            << row.size << " " << distance << " " << name_of(t);
-        EXPECT_EQ(fast.result.min_codeword, seed)
-            << row.size << " " << distance << " " << name_of(t);
+      for (const Engine& engine : every_engine()) {
+        for (SweepMethod method : both_methods) {
+          const BestCode best =
+              sweep_all_seeds({row.size, distance}, engine, method).best;
+          EXPECT_EQ(best.member_count, members)
+              << row.size << " " << distance << " " << name_of(engine);
+          EXPECT_EQ(best.seed, seed)
+              << row.size << " " << distance << " " << name_of(engine);
+        }
       }
     }
   }
 }
 
+// Searches share nothing: several at once, on other threads, each get their
+// own answer.
+TEST(FastSweep, SearchesRunAtOnceFromSeveralThreads) {
+  const std::vector<SearchParams> cases = {{12, 5}, {11, 3}, {12, 7}, {10, 4}};
+  std::vector<SeedSweep> alone;
+  for (const SearchParams& params : cases) {
+    alone.push_back(sweep_all_seeds(params, {runnable_isas().front(), 1}));
+  }
+  std::vector<SeedSweep> together(cases.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    threads.emplace_back([&, i] {
+      together[i] = sweep_all_seeds(cases[i], best_engine());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(together[i].counts, alone[i].counts) << name_of(cases[i]);
+  }
+}
+
+TEST(FastSweep, RefusesSizesOutsideTheSpace) {
+  EXPECT_THROW(sweep_all_seeds({17, 3}, best_engine()), std::invalid_argument);
+  EXPECT_THROW(sweep_all_seeds({-1, 3}, best_engine()), std::invalid_argument);
+  EXPECT_THROW(members_from({3, 2}, 8, best_engine()), std::invalid_argument);
+}
+
 TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {
-  std::vector<VectorPath> paths{VectorPath::portable};
-  if (avx512_available()) paths.push_back(VectorPath::avx512);
   for (int32_t size = 0; size <= 7; ++size) {
     for (int32_t distance = -1; distance <= size + 2; ++distance) {
-      codeword_size = size;
-      min_distance = distance;
-      build_tables();
-      for (int32_t seed = 0; seed < codeword_count(); ++seed) {
-        grow_code(seed);
-        std::vector<int32_t> marked;
-        for (int32_t i = 0; i < codeword_count(); ++i) {
-          if (available[i] == 1) marked.push_back(i);
-        }
-        restore_candidates();
-        for (VectorPath path : paths) {
-          ASSERT_EQ(members_from(seed, path), marked)
-              << size << " " << distance << " " << seed;
+      const SearchParams params{size, distance};
+      const std::vector<std::vector<int32_t>> codes = reference_codes(params);
+      for (Isa isa : runnable_isas()) {
+        for (int32_t seed = 0; seed < space_size(params); ++seed) {
+          ASSERT_EQ(members_from(params, seed, {isa, 1}),
+                    codes[static_cast<std::size_t>(seed)])
+              << name_of(params) << " seed " << seed << " " << isa_name(isa);
         }
       }
     }

@@ -8,18 +8,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool measuring_memory = false;  // the sanitizer's shadow memory
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool measuring_memory = false;
-#else
-constexpr bool measuring_memory = true;
-#endif
-#else
-constexpr bool measuring_memory = true;
-#endif
-
 constexpr long memory_bound_kb = 16L * 1024;
 constexpr std::size_t huge_line_bytes = std::size_t{100} << 20;
 
@@ -48,7 +36,7 @@ TEST(Robustness, HugeGarbageLineIsDroppedInConstantMemory) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, banner + ask_size + not_a_number +
                          cycle("3", "2", "4", "0") + goodbye);
-  if (measuring_memory) {
+  if (measuring_program_memory()) {
     EXPECT_LT(run.peak_memory_kb, memory_bound_kb);
   }
 }
@@ -65,7 +53,7 @@ TEST(Robustness, HugeDigitStringIsReadFifteenCharactersAtATime) {
   EXPECT_EQ(run.out, banner + cycle("3", "2147483647", "1", "0") + ask_size +
                          size_out_of_range + cycle("4", "1", "16", "0") +
                          goodbye);
-  if (measuring_memory) {
+  if (measuring_program_memory()) {
     EXPECT_LT(run.peak_memory_kb, memory_bound_kb);
   }
 }

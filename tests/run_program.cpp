@@ -7,12 +7,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
+#ifndef HAMMING_TEST_LAUNCHER
+#define HAMMING_TEST_LAUNCHER ""
+#endif
+
 namespace {
+
+// The emulator command of a cross build, a ';'-separated CMake list.
+std::vector<std::string> launcher_words() {
+  std::vector<std::string> words;
+  const std::string list = HAMMING_TEST_LAUNCHER;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    const std::size_t end = std::min(list.find(';', start), list.size());
+    if (end > start) words.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
 
 [[noreturn]] void exec_child(const std::string& executable,
                              const ProgramOptions& options, int in_fd,
@@ -24,13 +43,16 @@ namespace {
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(executable.c_str()));
-  for (const std::string& arg : options.args) {
-    argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const auto& [name, value] : options.environment) {
+    if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
   }
+  std::vector<std::string> words = launcher_words();
+  words.push_back(executable);
+  words.insert(words.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  execv(executable.c_str(), argv.data());
+  execv(argv[0], argv.data());
   _exit(127);
 }
 
@@ -126,4 +148,15 @@ ProgramRun run_program(const std::string& executable,
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
   run.peak_memory_kb = usage.ru_maxrss;
   return run;
+}
+
+bool measuring_program_memory() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#endif
+#endif
+  return launcher_words().empty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a finished child process left behind.
@@ -26,9 +27,17 @@ struct ProgramOptions {
   std::vector<InputPart> more_input;
   // Where standard output goes instead of being captured, e.g. "/dev/full".
   std::string stdout_path;
+  // Variables set in the child's environment, beside those it inherits.
+  std::vector<std::pair<std::string, std::string>> environment;
   double time_limit_seconds = 60;
   std::size_t output_limit_bytes = 16u << 20;
 };
 
+// Runs the executable; in a cross build, through the emulator the build
+// names (HAMMING_TEST_LAUNCHER).
 ProgramRun run_program(const std::string& executable,
                        const ProgramOptions& options);
+
+// Whether the child's peak memory is its own: not under a sanitizer's shadow
+// memory or an emulator.
+bool measuring_program_memory();

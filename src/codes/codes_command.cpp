@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "code_search.h"
-#include "codeword_tables.h"
+#include "fast_sweep.h"
+#include "search.h"
 
 #ifndef HAMMING_VERSION
 #define HAMMING_VERSION "unknown"
@@ -44,6 +44,12 @@ it, every member in binary and decimal, and its actual minimum distance.
   --version       show the version
 
 SIZE is 0 to 16; DISTANCE is any whole number (a range at most 100 wide).
+
+Environment:
+  HAMMING_ISA       force a vector path: baseline, avx2 or avx512 (default:
+                    the fastest this CPU runs; the answers are the same)
+  HAMMING_THREADS   number of worker threads (default: every core this
+                    process may use)
 )";
 
 struct UsageError : std::runtime_error {
@@ -160,12 +166,6 @@ Request parse_request(const std::vector<std::string>& args) {
   return request;
 }
 
-void start_cycle(int32_t size, int32_t distance) {
-  codeword_size = size;
-  min_distance = distance;
-  build_tables();
-}
-
 std::string members_text(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " member" : " members");
 }
@@ -202,23 +202,22 @@ std::optional<int32_t> minimum_distance(const std::vector<int32_t>& members,
   return std::nullopt;  // unreachable: two distinct members differ somewhere
 }
 
-void print_code(int32_t size, int32_t distance, std::optional<int32_t> seed,
-                std::ostream& out) {
+void print_code(const SearchParams& params, std::optional<int32_t> seed,
+                const Engine& engine, std::ostream& out) {
+  const auto [size, distance] = params;
   check_size(size);
-  start_cycle(size, distance);
   int32_t chosen = 0;
   if (seed) {
-    if (*seed < 0 || *seed >= codeword_count()) {
+    if (*seed < 0 || *seed >= space_size(params)) {
       throw UsageError("seed must be a codeword of the space, 0 to " +
-                       std::to_string(codeword_count() - 1) + ": " +
+                       std::to_string(space_size(params) - 1) + ": " +
                        std::to_string(*seed));
     }
     chosen = *seed;
   } else {
-    const SearchResult best = sweep_seeds_fast();
-    chosen = best.min_codeword;
+    chosen = sweep_all_seeds(params, engine).best.seed;
   }
-  const std::vector<int32_t> members = members_from(chosen);
+  const std::vector<int32_t> members = members_from(params, chosen, engine);
   out << "codeword size " << size << ", minimum distance " << distance << '\n';
   if (seed) {
     out << "code grown from seed " << chosen << ": "
@@ -240,19 +239,18 @@ void print_code(int32_t size, int32_t distance, std::optional<int32_t> seed,
 struct TableCell {
   int32_t size;
   int32_t distance;
-  SearchResult result;
+  BestCode best;
 };
 
-std::string cell_text(const SearchResult& r) {
-  return std::to_string(r.max_member_size) + " / " +
-         std::to_string(r.min_codeword);
+std::string cell_text(const BestCode& best) {
+  return std::to_string(best.member_count) + " / " + std::to_string(best.seed);
 }
 
 void write_csv(const std::vector<TableCell>& cells, std::ostream& out) {
   out << "size,distance,max_member_size,min_codeword\n";
   for (const TableCell& c : cells) {
-    out << c.size << ',' << c.distance << ',' << c.result.max_member_size << ','
-        << c.result.min_codeword << '\n';
+    out << c.size << ',' << c.distance << ',' << c.best.member_count << ','
+        << c.best.seed << '\n';
   }
 }
 
@@ -274,7 +272,7 @@ void write_grid(const std::vector<TableCell>& cells, Range distances,
   for (std::size_t i = 0; i < cells.size(); i += columns) {
     std::vector<std::string> row{std::to_string(cells[i].size)};
     for (std::size_t j = 0; j < columns; ++j) {
-      row.push_back(cell_text(cells[i + j].result));
+      row.push_back(cell_text(cells[i + j].best));
     }
     rows.push_back(row);
   }
@@ -304,8 +302,8 @@ void write_grid(const std::vector<TableCell>& cells, Range distances,
 }
 
 void print_table(const std::string& size_text, const std::string& distance_text,
-                 TableFormat format, std::ostream& out, std::ostream& err,
-                 bool show_progress) {
+                 TableFormat format, const Engine& engine, std::ostream& out,
+                 std::ostream& err, bool show_progress) {
   const Range sizes = range_or_fail(size_text, "size");
   check_size(sizes.first);
   check_size(sizes.last);
@@ -324,8 +322,8 @@ void print_table(const std::string& size_text, const std::string& distance_text,
         err << "\rsize " << size << ", distance " << distance << " ("
             << cells.size() + 1 << " of " << total << ")\x1b[K" << std::flush;
       }
-      start_cycle(size, distance);
-      cells.push_back({size, distance, sweep_seeds_fast()});
+      const SearchParams params{size, distance};
+      cells.push_back({size, distance, sweep_all_seeds(params, engine).best});
     }
   }
   if (show_progress) err << "\r\x1b[K" << std::flush;
@@ -339,7 +337,8 @@ void print_table(const std::string& size_text, const std::string& distance_text,
 }  // namespace
 
 int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err, bool show_progress) {
+                      std::ostream& err, bool show_progress,
+                      const Engine& engine) {
   // Everything goes to a buffer first, so a bad command line leaves
   // standard output empty.
   std::ostringstream text;
@@ -351,12 +350,13 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
       text << program << ' ' << HAMMING_VERSION << '\n';
     } else if (request.table) {
       print_table(request.operands[0], request.operands[1],
-                  request.format.value_or(TableFormat::text), text, err,
-                  show_progress);
+                  request.format.value_or(TableFormat::text), engine, text,
+                  err, show_progress);
     } else {
-      print_code(number_or_fail(request.operands[0], "size"),
-                 number_or_fail(request.operands[1], "distance"), request.seed,
-                 text);
+      const SearchParams params{
+          number_or_fail(request.operands[0], "size"),
+          number_or_fail(request.operands[1], "distance")};
+      print_code(params, request.seed, engine, text);
     }
   } catch (const UsageError& e) {
     err << program << ": " << e.what() << std::endl;

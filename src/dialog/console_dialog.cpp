@@ -2,12 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <string_view>
-
-#include "code_search.h"
-#include "codeword_tables.h"
 
 namespace {
 
@@ -117,12 +113,14 @@ void discard_line(std::streambuf& in) {
   }
 }
 
-bool ask_parameters(std::streambuf& in, std::ostream& out) {
+std::optional<SearchParams> ask_parameters(std::streambuf& in,
+                                           std::ostream& out) {
+  SearchParams params{};
   for (;;) {
     const Answer size = ask_number(in, out, size_question);
-    if (size.kind == AnswerKind::end_of_input) return false;
+    if (size.kind == AnswerKind::end_of_input) return std::nullopt;
     if (size.value >= 0 && size.value <= largest_codeword_size) {
-      codeword_size = size.value;
+      params.size = size.value;
       break;
     }
     discard_line(in);
@@ -130,12 +128,13 @@ bool ask_parameters(std::streambuf& in, std::ostream& out) {
     end_line(out);
   }
   const Answer distance = ask_number(in, out, distance_question);
-  if (distance.kind == AnswerKind::end_of_input) return false;
-  min_distance = distance.value;
-  return true;
+  if (distance.kind == AnswerKind::end_of_input) return std::nullopt;
+  params.distance = distance.value;
+  return params;
 }
 
-int run_dialog(std::istream& in, std::ostream& out, Sweep sweep) {
+int run_dialog(std::istream& in, std::ostream& out, std::ostream& err,
+               const Sweep& sweep) {
   int write_failure = 0;
   out << "Error detecting code base on the principle of minimum Hamming "
          "distance";
@@ -144,16 +143,16 @@ int run_dialog(std::istream& in, std::ostream& out, Sweep sweep) {
   end_line(out);
   note_write_failure(out, write_failure);
   std::streambuf& input = *in.rdbuf();
-  while (ask_parameters(input, out)) {
-    build_tables();
-    const SearchResult result = sweep();
+  while (const std::optional<SearchParams> params =
+             ask_parameters(input, out)) {
+    const BestCode best = sweep(*params);
     out << "\nComplete";
     end_line(out);
-    out << "codeword size :  " << codeword_size
-        << "  Min distance : " << min_distance;
+    out << "codeword size :  " << params->size
+        << "  Min distance : " << params->distance;
     end_line(out);
-    out << "MaxMember size  : " << result.max_member_size;
-    out << " Min codeword : " << result.min_codeword;
+    out << "MaxMember size  : " << best.member_count;
+    out << " Min codeword : " << best.seed;
     end_line(out);
     note_write_failure(out, write_failure);
   }
@@ -161,14 +160,9 @@ int run_dialog(std::istream& in, std::ostream& out, Sweep sweep) {
   end_line(out);
   note_write_failure(out, write_failure);
   if (write_failure != 0) {
-    std::cerr << "hamming-assistant: write error: "
-              << std::strerror(write_failure) << std::endl;
+    err << "hamming-assistant: write error: " << std::strerror(write_failure)
+        << std::endl;
     return 1;
   }
   return 0;
-}
-
-int run_dialog() {
-  std::ios::sync_with_stdio(false);
-  return run_dialog(std::cin, std::cout, sweep_seeds_fast);
 }

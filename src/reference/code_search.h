@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "search.h"
+
 struct SearchResult {
   int32_t max_member_size;
   int32_t min_codeword;
@@ -27,19 +29,8 @@ SearchResult sweep_seeds();
 // The largest member_count of the space and the smallest seed reaching it.
 SearchResult best_of_counts();
 
-// The fast sweep: the same member counts and result as sweep_seeds(), using
-// every core and the widest vectors the CPU has.
-enum class VectorPath { portable, avx512 };
-// dilation: 512 seeds at a time, cost grows with the distance;
-// scan: one seed at a time, cost grows with the size of the codes.
-enum class SweepMethod { dilation, scan };
-
-bool avx512_available();
-SweepMethod quickest_method(int32_t distance);
-SearchResult sweep_seeds_fast(VectorPath path, SweepMethod method);
-SearchResult sweep_seeds_fast();  // the quickest choice on this CPU
-
-// The members of the code grown from seed, ascending: the codewords that
-// grow_code(seed) leaves marked, found by the fast search.
-std::vector<int32_t> members_from(int32_t seed, VectorPath path);
-std::vector<int32_t> members_from(int32_t seed);
+// The step-by-step search for params as records, for comparing with the
+// fast engine (sizes 0 to 16): every seed's count and the best; and, by
+// seed, the members that grow_code(seed) leaves marked.
+SeedSweep reference_sweep(const SearchParams& params);
+std::vector<std::vector<int32_t>> reference_codes(const SearchParams& params);

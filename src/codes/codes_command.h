@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine.h"
+
 // hamming-codes: the greedy codes themselves, and tables of sweep results,
 // for scripts and pipes. Returns the process exit status: 0 on success, 1
 // when output could not be written, 2 for a bad command line.
+// Searches run on `engine`.
 int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err, bool show_progress);
+                      std::ostream& err, bool show_progress,
+                      const Engine& engine);

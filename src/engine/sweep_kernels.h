@@ -1,11 +1,13 @@
 #pragma once
 
-// Kernels of the fast sweep, compiled once per instruction set: each
-// translation unit that includes this header gets its own private copy
-// (anonymous namespace), so an AVX-512 build of a routine can never be linked
-// in place of the portable one.
+// Kernels of the fast sweep. This one body of code is compiled once per
+// instruction-set path: the translation unit defines SWEEP_LANE_BITS (its
+// vector width) and includes this file, and everything here is private to
+// that unit (anonymous namespace), so one build's routine can never be
+// linked in place of another's. The unit exports make_kernel_set().
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -14,23 +16,98 @@
 #include <new>
 #include <vector>
 
-#include "sweep_kernels_api.h"
+#include "kernel_set.h"
+
+#if !defined(SWEEP_LANE_BITS)
+#error "define SWEEP_LANE_BITS (128, 256 or 512) before including this file"
+#endif
 
 // Lanes travel by value between routines of this file only, so the ABI note
-// compilers give for 512-bit vectors in the portable build does not matter
-// here.
+// compilers give for vectors wider than the build's registers does not
+// matter here.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
-// One bit per seed of a group of 512 consecutive seeds.
-typedef uint64_t Lanes __attribute__((vector_size(64)));
-constexpr int lanes_per_group = seeds_per_group;
-constexpr int group_shift = 9;
-constexpr int words_per_lanes = 8;
+// One bit per seed of a group of consecutive seeds.
+typedef uint64_t Lanes __attribute__((vector_size(SWEEP_LANE_BITS / 8)));
+constexpr int lanes_per_group = SWEEP_LANE_BITS;
+constexpr int group_shift = std::countr_zero(unsigned{lanes_per_group});
+constexpr int words_per_lanes = lanes_per_group / 64;
 constexpr int counter_bits = 17;  // member counts reach 2^16
+static_assert(lanes_per_group == 128 || lanes_per_group == 256 ||
+              lanes_per_group == 512);
+static_assert(sizeof(Lanes) * 8 == lanes_per_group);
 
-// A zeroed, 64-byte aligned array of Lanes. (std::vector<Lanes> would drop
+// The extensions this build was compiled with, read from the compiler's own
+// macros, so that the run-time check can never miss a flag the build used.
+constexpr CpuFeatures features_of_this_build() {
+  CpuFeatures features = 0;
+#if defined(__SSE2__)
+  features |= feature_bit(CpuFeature::sse2);
+#endif
+#if defined(__SSE3__)
+  features |= feature_bit(CpuFeature::sse3);
+#endif
+#if defined(__SSSE3__)
+  features |= feature_bit(CpuFeature::ssse3);
+#endif
+#if defined(__SSE4_1__)
+  features |= feature_bit(CpuFeature::sse4_1);
+#endif
+#if defined(__SSE4_2__)
+  features |= feature_bit(CpuFeature::sse4_2);
+#endif
+#if defined(__POPCNT__)
+  features |= feature_bit(CpuFeature::popcnt);
+#endif
+#if defined(__AVX__)
+  features |= feature_bit(CpuFeature::avx);
+#endif
+#if defined(__AVX2__)
+  features |= feature_bit(CpuFeature::avx2);
+#endif
+#if defined(__FMA__)
+  features |= feature_bit(CpuFeature::fma);
+#endif
+#if defined(__BMI__)
+  features |= feature_bit(CpuFeature::bmi1);
+#endif
+#if defined(__BMI2__)
+  features |= feature_bit(CpuFeature::bmi2);
+#endif
+#if defined(__LZCNT__)
+  features |= feature_bit(CpuFeature::lzcnt);
+#endif
+#if defined(__F16C__)
+  features |= feature_bit(CpuFeature::f16c);
+#endif
+#if defined(__MOVBE__)
+  features |= feature_bit(CpuFeature::movbe);
+#endif
+#if defined(__AVX512F__)
+  features |= feature_bit(CpuFeature::avx512f);
+#endif
+#if defined(__AVX512DQ__)
+  features |= feature_bit(CpuFeature::avx512dq);
+#endif
+#if defined(__AVX512CD__)
+  features |= feature_bit(CpuFeature::avx512cd);
+#endif
+#if defined(__AVX512BW__)
+  features |= feature_bit(CpuFeature::avx512bw);
+#endif
+#if defined(__AVX512VL__)
+  features |= feature_bit(CpuFeature::avx512vl);
+#endif
+#if defined(__AVX512VPOPCNTDQ__)
+  features |= feature_bit(CpuFeature::avx512vpopcntdq);
+#endif
+  return features;
+}
+
+
+// A zeroed array of Lanes, aligned as the vector type needs. (std::vector<Lanes> would drop
 // the vector type's alignment when allocating but not when freeing.)
 struct FreeLanes {
   void operator()(Lanes* p) const { std::free(p); }
@@ -359,29 +436,46 @@ class ScanSweep {
   Lanes lane_order_[words_per_lanes];
 };
 
-void grow_members(int32_t size, int32_t distance, int32_t seed,
+void grow_members(const SearchParams& params, int32_t seed,
                   std::vector<int32_t>& members) {
-  ScanSweep(size, distance).grow_from(seed, [&members](int32_t member) {
-    members.push_back(member);
-  });
+  ScanSweep(params.size, params.distance)
+      .grow_from(seed, [&members](int32_t member) {
+        members.push_back(member);
+      });
+}
+
+// Groups are handed out one at a time from a shared counter, so a worker
+// that finishes early takes more; each group writes only its own seeds'
+// counts, so the result never depends on who took what.
+template <typename CountGroup>
+void take_groups(const KernelJob& job, CountGroup count_group) {
+  const int32_t groups =
+      std::max<int32_t>(1, space_size(job.params) / lanes_per_group);
+  for (int32_t g = job.next_group->fetch_add(1); g < groups;
+       g = job.next_group->fetch_add(1)) {
+    count_group(g);
+  }
 }
 
 void count_groups(const KernelJob& job, int32_t* counts) {
+  const int32_t space = space_size(job.params);
   if (job.method == SweepMethod::scan) {
-    ScanSweep sweep(job.size, job.distance);
-    const int32_t space = int32_t{1} << job.size;
-    for (int32_t g = job.first_group; g < job.group_end; g += job.group_step) {
+    ScanSweep sweep(job.params.size, job.params.distance);
+    take_groups(job, [&](int32_t g) {
       const int32_t end = std::min(space, (g + 1) * lanes_per_group);
       for (int32_t seed = g * lanes_per_group; seed < end; ++seed) {
         counts[seed] = sweep.count_from(seed);
       }
-    }
+    });
     return;
   }
-  DilationSweep sweep(job.size, job.distance);
-  for (int32_t g = job.first_group; g < job.group_end; g += job.group_step) {
-    sweep.count_group(g, counts);
-  }
+  DilationSweep sweep(job.params.size, job.params.distance);
+  take_groups(job, [&](int32_t g) { sweep.count_group(g, counts); });
+}
+
+KernelSet make_kernel_set() {
+  return {lanes_per_group, features_of_this_build(), count_groups,
+          grow_members};
 }
 
 }  // namespace

@@ -57,3 +57,34 @@ SearchResult best_of_counts() {
   }
   return result;
 }
+
+namespace {
+
+void start_cycle(const SearchParams& params) {
+  codeword_size = params.size;
+  min_distance = params.distance;
+  build_tables();
+}
+
+}  // namespace
+
+SeedSweep reference_sweep(const SearchParams& params) {
+  start_cycle(params);
+  const SearchResult result = sweep_seeds();
+  return {{member_count, member_count + codeword_count()},
+          {result.max_member_size, result.min_codeword}};
+}
+
+std::vector<std::vector<int32_t>> reference_codes(const SearchParams& params) {
+  start_cycle(params);
+  std::vector<std::vector<int32_t>> codes;
+  for (int32_t seed = 0; seed < codeword_count(); ++seed) {
+    grow_code(seed);
+    std::vector<int32_t>& members = codes.emplace_back();
+    for (int32_t i = 0; i < codeword_count(); ++i) {
+      if (available[i] == 1) members.push_back(i);
+    }
+    restore_candidates();
+  }
+  return codes;
+}

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
-#include "code_search.h"
+#include "search.h"
 
 enum class AnswerKind { number, no_digit, end_of_input };
 
@@ -26,15 +28,16 @@ Answer read_answer(std::streambuf& in);
 // Consumes input up to and including the next line feed.
 void discard_line(std::streambuf& in);
 
-// Asks both questions and stores the answers in codeword_size and
-// min_distance, asking again after an unusable answer. False at end of input.
-bool ask_parameters(std::streambuf& in, std::ostream& out);
+// Asks both questions, asking again after an unusable answer, and returns
+// the size and distance answered; nothing at end of input.
+std::optional<SearchParams> ask_parameters(std::streambuf& in,
+                                           std::ostream& out);
+
+// The search a cycle runs on the answers.
+using Sweep = std::function<BestCode(const SearchParams&)>;
 
 // The whole conversation: banner, then cycles until the input ends, each
 // cycle searching with `sweep`. Returns the process exit status: 1, with a
-// message on standard error, when some output could not be written.
-using Sweep = SearchResult (*)();
-int run_dialog(std::istream& in, std::ostream& out, Sweep sweep);
-
-// The conversation on standard input and output.
-int run_dialog();
+// message on `err`, when some output could not be written.
+int run_dialog(std::istream& in, std::ostream& out, std::ostream& err,
+               const Sweep& sweep);

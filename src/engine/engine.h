@@ -1,0 +1,42 @@
+#pragma once
+
+// How the fast search runs: which build of its kernels (instruction-set path)
+// and how many threads share a sweep. The answers never depend on either.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+enum class Isa { baseline, avx2, avx512 };
+
+struct Engine {
+  Isa isa;
+  int32_t workers;  // threads sharing a sweep, the caller's own included
+};
+
+// A setting that cannot be used; the message is one line.
+struct EngineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string_view isa_name(Isa isa);
+
+// The paths this build has and this CPU can run, slowest first.
+std::vector<Isa> runnable_isas();
+
+// Cores this process may use: its CPU affinity (taskset), capped by a cgroup
+// CPU quota where one is set.
+int32_t usable_cores();
+
+// The fastest runnable path on every usable core.
+Engine best_engine();
+
+// HAMMING_ISA (baseline, avx2 or avx512) and HAMMING_THREADS (1 or more)
+// given as text, nullptr for unset; what is unset takes best_engine()'s
+// choice. Throws EngineError for an unknown value or a path this CPU cannot
+// run.
+Engine engine_from_settings(const char* isa, const char* threads);
+
+// The same, from the process environment.
+Engine engine_from_environment();

@@ -1,0 +1,44 @@
+#pragma once
+
+// The interface between the fast sweep and its kernels. The kernel code is
+// one body (sweep_kernels.h) compiled once per instruction-set path, each
+// build at its path's native vector width; this is what each build exports.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "cpu_features.h"
+#include "fast_sweep.h"
+#include "search.h"
+
+// A share of one sweep: a worker takes seed groups from next_group until
+// none is left, and fills the counts of their seeds.
+struct KernelJob {
+  SearchParams params;
+  SweepMethod method;
+  std::atomic<int32_t>* next_group;
+};
+
+struct KernelSet {
+  // Seeds settled at once by the dilation method, one bit each.
+  int32_t seeds_per_group;
+  // Extensions the build was compiled with; the CPU must have all of them.
+  CpuFeatures required_features;
+  // Needs 2 <= distance < size.
+  void (*count_groups)(const KernelJob& job, int32_t* counts);
+  // Appends the members of the code grown from seed, ascending. Needs
+  // 1 <= distance.
+  void (*grow_members)(const SearchParams& params, int32_t seed,
+                       std::vector<int32_t>& members);
+};
+
+// Defined by each build; the x86 ones exist on x86-64 only.
+extern const KernelSet baseline_kernels;
+#if defined(HAMMING_X86_KERNELS)
+extern const KernelSet avx2_kernels;
+extern const KernelSet avx512_kernels;
+#endif
+
+// The build of a path; throws EngineError when it cannot run here.
+const KernelSet& kernels_for(Isa isa);

@@ -1,3 +1,0 @@
-#include "console_dialog.h"
-
-int main() { return run_dialog(); }
