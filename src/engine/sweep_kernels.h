@@ -7,6 +7,7 @@
 // linked in place of another's. The unit exports make_kernel_set().
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "kernel_set.h"
@@ -122,16 +124,59 @@ LaneArray make_lane_array(std::size_t count) {
   return LaneArray(static_cast<Lanes*>(memory));
 }
 
-// Word i of the result is word order[i] of v.
-Lanes permute_words(Lanes v, Lanes order) {
-#if defined(__clang__)
-  Lanes result;
-  for (int i = 0; i < words_per_lanes; ++i) result[i] = v[order[i]];
-  return result;
-#else
-  return __builtin_shuffle(v, order);
-#endif
+// Word i of the result is word i ^ C of v: translating a bit string by an
+// XOR of C * 64 bits moves whole words. The order is a constant, so it is
+// one shuffle instruction on every path.
+template <int C, std::size_t... I>
+Lanes swap_words(Lanes v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(v, v, static_cast<int>(I ^ C)...);
 }
+
+template <int C>
+Lanes swap_words(Lanes v) {
+  return swap_words<C>(v, std::make_index_sequence<words_per_lanes>{});
+}
+
+// Calls f(std::integral_constant<int, c>) for a run-time c below
+// words_per_lanes, so that f can use c as a constant.
+template <typename F, int... C>
+void with_constant(int c, F f, std::integer_sequence<int, C...>) {
+  (void)((c == C ? (f(std::integral_constant<int, C>{}), true) : false) ||
+         ...);
+}
+
+template <typename F>
+void with_constant(int c, F f) {
+  with_constant(c, f, std::make_integer_sequence<int, words_per_lanes>{});
+}
+
+// Bit b of the result is bit b ^ c of x (c < 64): swapping neighbouring
+// runs of 2^k bits for every bit k of c.
+inline uint64_t xor_bit_positions(uint64_t x, int c) {
+  constexpr uint64_t low_runs[6] = {
+      0x5555555555555555, 0x3333333333333333, 0x0f0f0f0f0f0f0f0f,
+      0x00ff00ff00ff00ff, 0x0000ffff0000ffff, 0x00000000ffffffff};
+  for (int k = 0; k < 6; ++k) {
+    if ((c >> k) & 1) {
+      const int run = 1 << k;
+      x = ((x & low_runs[k]) << run) | ((x >> run) & low_runs[k]);
+    }
+  }
+  return x;
+}
+
+// How many of the low block_bits bits two codewords of a block differ in.
+constexpr int block_bits = 3;
+constexpr int32_t block_size = 1 << block_bits;
+constexpr auto block_distance = [] {
+  std::array<std::array<int, block_size>, block_size> table{};
+  for (int i = 0; i < block_size; ++i) {
+    for (int e = 0; e < block_size; ++e) {
+      table[i][e] = std::popcount(static_cast<unsigned>(i ^ e));
+    }
+  }
+  return table;
+}();
 
 // Word w of an array of Lanes read as one long bit string.
 uint64_t& word(Lanes* chunks, int32_t w) {
@@ -169,18 +214,25 @@ const FarMasks& far_masks() {
   return masks;
 }
 
-// Seeds of group g for which x is still a candidate before the pass starts:
-// those at distance >= d from x, and the seed x itself.
-Lanes initial_candidates(const FarMasks& masks, int32_t x, int32_t group,
-                         int32_t distance) {
-  const int high_distance =
-      std::popcount(static_cast<uint32_t>((x >> group_shift) ^ group));
-  const int tau =
-      std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
-  const int low = x & (lanes_per_group - 1);
-  Lanes v = masks.far[tau][low];
-  if ((x >> group_shift) == group) set_bit(&v, low);
-  return v;
+// Fills candidates[x] for every codeword x of the space: the seeds of the
+// group for which x is still a candidate before the pass starts, those at
+// distance >= d from x, and the seed x itself. The codewords sharing their
+// high bits form a row whose far seeds depend only on the low bits, once the
+// high bits have used up part of the distance: a row of far masks.
+void fill_initial_candidates(const FarMasks& masks, int32_t group,
+                             int32_t distance, int32_t space,
+                             Lanes* candidates) {
+  const int32_t row_length = std::min(space, lanes_per_group);
+  for (int32_t high = 0; high * row_length < space; ++high) {
+    const int high_distance = std::popcount(static_cast<uint32_t>(high ^ group));
+    const int tau =
+        std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
+    Lanes* row = candidates + high * row_length;
+    std::copy_n(masks.far[tau], row_length, row);
+    if (high == group) {
+      for (int32_t low = 0; low < row_length; ++low) set_bit(row + low, low);
+    }
+  }
 }
 
 // Bit-sliced per-seed counters: bit b of every seed's count lives in
@@ -254,9 +306,7 @@ class DilationSweep {
     const FarMasks& masks = far_masks();
     const int32_t space = int32_t{1} << size_;
     Lanes* const members = dilation_[0].get();
-    for (int32_t x = 0; x < space; ++x) {
-      members[x] = initial_candidates(masks, x, group, distance_);
-    }
+    fill_initial_candidates(masks, group, distance_, space, members);
     SeedCounters counters;
     for (int32_t start = 0; start < space; start += block_size) {
       solve_small_block(start, counters);
@@ -266,11 +316,8 @@ class DilationSweep {
   }
 
  private:
-  // The lowest levels work on blocks of 8 codewords held in registers; the
-  // sweep runs only for sizes of 3 and more.
-  static constexpr int block_bits = 3;
-  static constexpr int32_t block_size = 1 << block_bits;
-
+  // The lowest levels work on blocks of block_size codewords held in
+  // registers; the sweep runs only for sizes of block_bits and more.
   Lanes* slot(int radius) { return dilation_[radius].get(); }
 
   // Decides the members of the block at start and stores its dilations.
@@ -280,7 +327,7 @@ class DilationSweep {
     for (int i = 0; i < block_size; ++i) {
       Lanes c = candidates[i];
       for (int earlier = 0; earlier < i; ++earlier) {
-        if (std::popcount(static_cast<unsigned>(i ^ earlier)) < distance_) {
+        if (block_distance[i][earlier] < distance_) {
           c &= ~member[earlier];
         }
       }
@@ -296,7 +343,7 @@ class DilationSweep {
       for (int i = 0; i < block_size; ++i) {
         Lanes near{};
         for (int e = 0; e < block_size; ++e) {
-          if (std::popcount(static_cast<unsigned>(i ^ e)) <= j) {
+          if (block_distance[i][e] <= j) {
             near |= member[e];
           }
         }
@@ -375,16 +422,23 @@ class ScanSweep {
         far_(make_lane_array(std::size_t{64} *
                              static_cast<std::size_t>(chunks_))),
         candidates_(make_lane_array(static_cast<std::size_t>(chunks_))) {
-    for (int32_t centre = 0; centre < 64; ++centre) {
-      for (int32_t x = 0; x < space_; ++x) {
-        if (std::popcount(static_cast<uint32_t>(x ^ centre)) >= distance) {
-          set_bit(far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_,
-                  x);
-        }
-      }
+    // The mask of centre 0, word by word, then each other centre's words by
+    // moving bit b to bit b ^ centre. Weights by table: not every path has a
+    // popcount instruction.
+    std::vector<uint8_t> weight(static_cast<std::size_t>(space_), 0);
+    for (int32_t x = 1; x < space_; ++x) {
+      weight[x] = static_cast<uint8_t>(weight[x >> 1] + (x & 1));
     }
-    for (uint64_t c = 0; c < words_per_lanes; ++c) {
-      for (uint64_t i = 0; i < words_per_lanes; ++i) lane_order_[c][i] = i ^ c;
+    Lanes* const centre_zero = far_.get();
+    for (int32_t x = 0; x < space_; ++x) {
+      if (weight[x] >= distance) set_bit(centre_zero, x);
+    }
+    const int32_t words = std::max<int32_t>(1, space_ / 64);
+    for (int32_t centre = 1; centre < 64; ++centre) {
+      Lanes* mask = far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_;
+      for (int32_t w = 0; w < words; ++w) {
+        word(mask, w) = xor_bit_positions(word(centre_zero, w), centre);
+      }
     }
   }
 
@@ -397,7 +451,11 @@ class ScanSweep {
   template <typename OnMember>
   int32_t grow_from(int32_t seed, OnMember on_member) {
     Lanes* candidates = candidates_.get();
-    for (int32_t u = 0; u < chunks_; ++u) candidates[u] = far_chunk(seed, u);
+    with_constant(word_swap_of(seed), [&](auto swap) {
+      for (int32_t u = 0; u < chunks_; ++u) {
+        candidates[u] = far_chunk<swap>(seed, u);
+      }
+    });
     // The seed is not far from itself, yet it is the first member.
     set_bit(candidates, seed);
     const int32_t words = std::max<int32_t>(1, space_ / 64);
@@ -412,28 +470,34 @@ class ScanSweep {
       on_member(member);
       ++members;
       // Only what lies ahead of the pass matters; the member clears itself.
-      for (int32_t u = w / words_per_lanes; u < chunks_; ++u) {
-        candidates[u] &= far_chunk(member, u);
-      }
+      with_constant(word_swap_of(member), [&](auto swap) {
+        for (int32_t u = w / words_per_lanes; u < chunks_; ++u) {
+          candidates[u] &= far_chunk<swap>(member, u);
+        }
+      });
     }
     return members;
   }
 
  private:
+  // Translating by centre moves 64-bit words by centre >> 6: chunks by the
+  // part above the words of a chunk, words inside a chunk by the rest.
+  static int word_swap_of(int32_t centre) {
+    return (centre >> 6) % words_per_lanes;
+  }
+
   // Chunk u of the codewords at distance >= d from centre.
+  template <int Swap>
   Lanes far_chunk(int32_t centre, int32_t u) const {
-    const int32_t high = centre >> 6;
     const Lanes* mask =
         far_.get() + static_cast<std::ptrdiff_t>(centre & 63) * chunks_;
-    return permute_words(mask[u ^ (high / words_per_lanes)],
-                         lane_order_[high % words_per_lanes]);
+    return swap_words<Swap>(mask[u ^ ((centre >> 6) / words_per_lanes)]);
   }
 
   int32_t space_;
   int32_t chunks_;
   LaneArray far_;
   LaneArray candidates_;
-  Lanes lane_order_[words_per_lanes];
 };
 
 void grow_members(const SearchParams& params, int32_t seed,
