@@ -33,10 +33,10 @@ struct Timed {
 Timed time_of(const std::function<BestCode()>& sweep) {
   const auto start = std::chrono::steady_clock::now();
   const BestCode best = sweep();
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                        start)
-              .count(),
-          best};
+  return {
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count(),
+      best};
 }
 
 struct Bench {
@@ -119,10 +119,10 @@ std::optional<int32_t> whole_number(std::string_view text) {
 }
 
 int usage_error(const char* message) {
-  std::fprintf(stderr,
-               "sweep-bench: %s (usage: sweep-bench [SIZE [DISTANCE "
-               "[dilation|scan]]], SIZE 0 to 16)\n",
-               message);
+  (void)std::fprintf(stderr,
+                     "sweep-bench: %s (usage: sweep-bench [SIZE [DISTANCE "
+                     "[dilation|scan]]], SIZE 0 to 16)\n",
+                     message);
   return 2;
 }
 
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
       }
     }
   } catch (const EngineError& e) {
-    std::fprintf(stderr, "sweep-bench: %s\n", e.what());
+    (void)std::fprintf(stderr, "sweep-bench: %s\n", e.what());
     return 2;
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
   } else {
     time_distances(bench, 16, 2, 15);
     const Engine& fastest = bench.engines.back();
-    for (const SearchParams params : {SearchParams{10, 2}, SearchParams{10, 3},
-                                      SearchParams{10, 5}, SearchParams{10, 7},
-                                      SearchParams{11, 3}, SearchParams{12, 5}}) {
+    for (const SearchParams params :
+         {SearchParams{10, 2}, SearchParams{10, 3}, SearchParams{10, 5},
+          SearchParams{10, 7}, SearchParams{11, 3}, SearchParams{12, 5}}) {
       compare_with_reference(fastest, params);
     }
   }

@@ -115,14 +115,14 @@ TEST(Dialog, ReportsTheKnownResultsTableOnEveryPath) {
 }
 
 TEST(Dialog, AnswersTheLargestSizeOnEveryPath) {
+  const std::string expected = banner + cycle("16", "5", "256", "0") +
+                               cycle("16", "9", "6", "16384") + goodbye;
   for (const Engine& engine : every_engine()) {
     ProgramOptions options = options_for(engine);
     options.input = "16\n5\n16 9\n";
     const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
     EXPECT_FALSE(run.timed_out) << name_of(engine);
-    EXPECT_EQ(run.out, banner + cycle("16", "5", "256", "0") +
-                           cycle("16", "9", "6", "16384") + goodbye)
-        << name_of(engine);
+    EXPECT_EQ(run.out, expected) << name_of(engine);
   }
 }
 

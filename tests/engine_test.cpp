@@ -45,8 +45,8 @@ TEST(EngineSettings, BadValuesAreRefusedWithTheirReason) {
             "HAMMING_ISA='AVX2' is not a path: baseline, avx2 or avx512");
   EXPECT_EQ(error_of("", nullptr),
             "HAMMING_ISA='' is not a path: baseline, avx2 or avx512");
-  for (const char* threads : {"0", "-1", "", "two", "2x", " 2", "1025",
-                              "99999999999"}) {
+  for (const char* threads :
+       {"0", "-1", "", "two", "2x", " 2", "1025", "99999999999"}) {
     EXPECT_EQ(error_of(nullptr, threads),
               "HAMMING_THREADS='" + std::string(threads) +
                   "' is not a number of workers from 1 to 1024");
@@ -81,9 +81,8 @@ TEST(KernelBuilds, RequireEveryExtensionTheyWereCompiledWith) {
     EXPECT_TRUE(has(avx2_kernels, f)) << feature_names(feature_bit(f));
     EXPECT_TRUE(has(avx512_kernels, f)) << feature_names(feature_bit(f));
   }
-  for (CpuFeature f :
-       {CpuFeature::avx512f, CpuFeature::avx512dq, CpuFeature::avx512bw,
-        CpuFeature::avx512vl}) {
+  for (CpuFeature f : {CpuFeature::avx512f, CpuFeature::avx512dq,
+                       CpuFeature::avx512bw, CpuFeature::avx512vl}) {
     EXPECT_TRUE(has(avx512_kernels, f)) << feature_names(feature_bit(f));
     EXPECT_FALSE(has(avx2_kernels, f)) << feature_names(feature_bit(f));
   }

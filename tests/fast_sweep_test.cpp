@@ -99,15 +99,15 @@ TEST(FastSweep, ReproducesTheKnownResultsTable) {
 TEST(FastSweep, SearchesRunAtOnceFromSeveralThreads) {
   const std::vector<SearchParams> cases = {{12, 5}, {11, 3}, {12, 7}, {10, 4}};
   std::vector<SeedSweep> alone;
+  alone.reserve(cases.size());
   for (const SearchParams& params : cases) {
     alone.push_back(sweep_all_seeds(params, {runnable_isas().front(), 1}));
   }
   std::vector<SeedSweep> together(cases.size());
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    threads.emplace_back([&, i] {
-      together[i] = sweep_all_seeds(cases[i], best_engine());
-    });
+    threads.emplace_back(
+        [&, i] { together[i] = sweep_all_seeds(cases[i], best_engine()); });
   }
   for (std::thread& thread : threads) thread.join();
   for (std::size_t i = 0; i < cases.size(); ++i) {

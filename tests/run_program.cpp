@@ -50,6 +50,7 @@ std::vector<std::string> launcher_words() {
   words.push_back(executable);
   words.insert(words.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   execv(argv[0], argv.data());

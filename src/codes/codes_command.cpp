@@ -350,8 +350,8 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
       text << program << ' ' << HAMMING_VERSION << '\n';
     } else if (request.table) {
       print_table(request.operands[0], request.operands[1],
-                  request.format.value_or(TableFormat::text), engine, text,
-                  err, show_progress);
+                  request.format.value_or(TableFormat::text), engine, text, err,
+                  show_progress);
     } else {
       const SearchParams params{
           number_or_fail(request.operands[0], "size"),

@@ -80,8 +80,8 @@ CpuFeatures detect_cpu_features() {
 #if defined(__x86_64__) || defined(__i386__)
   for (const CpuidFlag& flag : cpuid_flags) {
     uint32_t regs[4] = {};  // eax, ebx, ecx, edx
-    if (__get_cpuid_count(flag.leaf, flag.subleaf, &regs[0], &regs[1],
-                          &regs[2], &regs[3]) == 0) {
+    if (__get_cpuid_count(flag.leaf, flag.subleaf, &regs[0], &regs[1], &regs[2],
+                          &regs[3]) == 0) {
       continue;  // the CPU has no such leaf
     }
     const uint32_t value = regs[1 + flag.reg];

@@ -56,8 +56,8 @@ std::string why_not_runnable(Isa isa) {
   }
   const CpuFeatures missing = missing_features(*kernels);
   if (missing != 0) {
-    return "HAMMING_ISA=" + std::string(isa_name(isa)) +
-           ": this CPU lacks " + feature_names(missing);
+    return "HAMMING_ISA=" + std::string(isa_name(isa)) + ": this CPU lacks " +
+           feature_names(missing);
   }
   return {};
 }
@@ -106,8 +106,8 @@ int32_t workers_or_fail(std::string_view text) {
   int32_t workers = 0;
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), workers);
-  if (error != std::errc{} || end != text.data() + text.size() ||
-      workers < 1 || workers > most_workers) {
+  if (error != std::errc{} || end != text.data() + text.size() || workers < 1 ||
+      workers > most_workers) {
     throw EngineError("HAMMING_THREADS='" + std::string(text) +
                       "' is not a number of workers from 1 to " +
                       std::to_string(most_workers));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -25,8 +25,7 @@ void check_size(const SearchParams& params) {
 // same. An exception in any worker is passed on once all have stopped.
 void run_workers(const KernelSet& kernels, const KernelJob& job,
                  int32_t workers, int32_t* counts) {
-  std::vector<std::exception_ptr> failures(
-      static_cast<std::size_t>(workers));
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
   auto work = [&](std::size_t w) {
     try {
       kernels.count_groups(job, counts);

@@ -108,9 +108,9 @@ constexpr CpuFeatures features_of_this_build() {
   return features;
 }
 
-
-// A zeroed array of Lanes, aligned as the vector type needs. (std::vector<Lanes> would drop
-// the vector type's alignment when allocating but not when freeing.)
+// A zeroed array of Lanes, aligned as the vector type needs.
+// (std::vector<Lanes> would drop the vector type's alignment when allocating
+// but not when freeing.)
 struct FreeLanes {
   void operator()(Lanes* p) const { std::free(p); }
 };
@@ -141,8 +141,7 @@ Lanes swap_words(Lanes v) {
 // words_per_lanes, so that f can use c as a constant.
 template <typename F, int... C>
 void with_constant(int c, F f, std::integer_sequence<int, C...>) {
-  (void)((c == C ? (f(std::integral_constant<int, C>{}), true) : false) ||
-         ...);
+  (void)((c == C ? (f(std::integral_constant<int, C>{}), true) : false) || ...);
 }
 
 template <typename F>
@@ -153,9 +152,9 @@ void with_constant(int c, F f) {
 // Bit b of the result is bit b ^ c of x (c < 64): swapping neighbouring
 // runs of 2^k bits for every bit k of c.
 inline uint64_t xor_bit_positions(uint64_t x, int c) {
-  constexpr uint64_t low_runs[6] = {
-      0x5555555555555555, 0x3333333333333333, 0x0f0f0f0f0f0f0f0f,
-      0x00ff00ff00ff00ff, 0x0000ffff0000ffff, 0x00000000ffffffff};
+  constexpr uint64_t low_runs[6] = {0x5555555555555555, 0x3333333333333333,
+                                    0x0f0f0f0f0f0f0f0f, 0x00ff00ff00ff00ff,
+                                    0x0000ffff0000ffff, 0x00000000ffffffff};
   for (int k = 0; k < 6; ++k) {
     if ((c >> k) & 1) {
       const int run = 1 << k;
@@ -224,10 +223,11 @@ void fill_initial_candidates(const FarMasks& masks, int32_t group,
                              Lanes* candidates) {
   const int32_t row_length = std::min(space, lanes_per_group);
   for (int32_t high = 0; high * row_length < space; ++high) {
-    const int high_distance = std::popcount(static_cast<uint32_t>(high ^ group));
+    const int high_distance =
+        std::popcount(static_cast<uint32_t>(high ^ group));
     const int tau =
         std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
-    Lanes* row = candidates + high * row_length;
+    Lanes* row = candidates + static_cast<std::ptrdiff_t>(high) * row_length;
     std::copy_n(masks.far[tau], row_length, row);
     if (high == group) {
       for (int32_t low = 0; low < row_length; ++low) set_bit(row + low, low);
@@ -503,9 +503,8 @@ class ScanSweep {
 void grow_members(const SearchParams& params, int32_t seed,
                   std::vector<int32_t>& members) {
   ScanSweep(params.size, params.distance)
-      .grow_from(seed, [&members](int32_t member) {
-        members.push_back(member);
-      });
+      .grow_from(seed,
+                 [&members](int32_t member) { members.push_back(member); });
 }
 
 // Groups are handed out one at a time from a shared counter, so a worker
