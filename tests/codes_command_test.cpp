@@ -116,6 +116,9 @@ TEST(HammingCodes, HelpAndVersion) {
   const ProgramRun help = codes({"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out.rfind("Usage:\n  hamming-codes SIZE DISTANCE", 0), 0u);
+  EXPECT_NE(help.out.find("-h, --help"), std::string::npos);
+  EXPECT_NE(help.out.find("HAMMING_ISA"), std::string::npos);
+  EXPECT_NE(help.out.find("HAMMING_THREADS"), std::string::npos);
   const ProgramRun version = codes({"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.out.rfind("hamming-codes ", 0), 0u);
@@ -149,6 +152,21 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
       {{"--table", "3", "0-1000"},
        "distance range wider than 100 values: '0-1000'"},
       {{"--table", "3"}, "--table needs SIZES and DISTANCES (see --help)"},
+      {{"5", "+-3"}, "distance is not a whole number: '+-3'"},
+      {{"5", "0x"}, "distance is not a whole number: '0x'"},
+      {{"5", "3.0"}, "distance is not a whole number: '3.0'"},
+      {{"3", "-2147483649"},
+       "distance is outside the 32-bit range: '-2147483649'"},
+      {{"3", "0x80000000"},
+       "distance is outside the 32-bit range: '0x80000000'"},
+      {{"--table", "3-", "3"}, "size is not a whole number: '3-'"},
+      {{"--table", "3-5-7", "3"}, "size is not a whole number: '3-5-7'"},
+      {{"8-10", "3"},
+       "size is not a whole number: '8-10' (a range needs --table)"},
+      {{"--table=1", "3", "2"}, "option --table takes no value: --table=1"},
+      {{"3", "2", "--seed="}, "seed is not a whole number: ''"},
+      {{"-x", "3", "2"}, "unknown option: -x"},
+      {{"--", "--table", "3"}, "size is not a whole number: '--table'"},
   };
   for (const BadCommandLine& c : cases) {
     const ProgramRun run = codes(c.args);
@@ -156,6 +174,46 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err, "hamming-codes: " + c.message + "\n");
   }
+}
+
+// Each command line on the left means what the one on the right means.
+TEST(HammingCodes, NumberFormsAndOptionSpellingsMeanTheSame) {
+  const std::vector<std::pair<std::vector<std::string>,
+                              std::vector<std::string>>>
+      cases = {
+          {{"010", "3"}, {"10", "3"}},  // a leading 0 is decimal here
+          {{"0b101", "3"}, {"5", "3"}},
+          {{"0x5", "+3"}, {"5", "3"}},
+          {{"0X0C", "0B11"}, {"12", "3"}},
+          {{"--", "5", "3"}, {"5", "3"}},
+          {{"--seed=3", "3", "2"}, {"3", "2", "--seed", "3"}},
+          {{"--table", "--format=csv", "3", "2"},
+           {"--table", "3", "2", "--format", "csv"}},
+          {{"--table", "0x3-0b101", "-1-0x2"}, {"--table", "3-5", "-1-2"}},
+          {{"-h"}, {"--help"}},
+      };
+  for (const auto& [given, meant] : cases) {
+    const ProgramRun run = codes(given);
+    EXPECT_EQ(run.exit_status, 0) << given[0] << " " << run.err;
+    EXPECT_EQ(run.out, codes(meant).out) << given[0];
+  }
+}
+
+// Ranges reaching the 32-bit limit end there: no wrap-around, no endless
+// table.
+TEST(HammingCodes, RangesAtTheLimitsEndThere) {
+  const ProgramRun one = codes({"--table", "0", "2147483647"});
+  EXPECT_EQ(one.exit_status, 0);
+  EXPECT_EQ(one.out, "size  d=2147483647\n   0         1 / 0\n");
+  const ProgramRun eight =
+      codes({"--table", "3", "2147483640-2147483647", "--format", "csv"});
+  EXPECT_EQ(eight.exit_status, 0);
+  EXPECT_EQ(lines_of(eight.out).size(), 9u);
+  EXPECT_EQ(lines_of(eight.out).back(), "3,2147483647,1,0");
+  const ProgramRun low =
+      codes({"--table", "3", "-2147483648--2147483647", "--format", "csv"});
+  EXPECT_EQ(low.exit_status, 0);
+  EXPECT_EQ(lines_of(low.out).size(), 3u);
 }
 
 TEST(HammingCodes, WriteFailureEndsWithNonZeroStatus) {

@@ -16,14 +16,34 @@ InputPart huge_line(const std::string& pattern) {
   return {pattern, huge_line_bytes / pattern.size() + 1};
 }
 
-TEST(Robustness, WriteFailureIsReportedWhenTheInputEnds) {
+// The first write that fails ends the program: a hundred cycles of the
+// largest search would take far longer than the time limit.
+TEST(Robustness, WriteFailureStopsAtOnce) {
   ProgramOptions options;
-  options.input = "3 2\n4 2\n";
+  for (int i = 0; i < 100; ++i) options.input += "16 5\n";
   options.stdout_path = "/dev/full";
+  options.time_limit_seconds = 10;
   const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
+  EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err,
             "hamming-assistant: write error: No space left on device\n");
+}
+
+TEST(Robustness, InputThatCannotBeReadIsReported) {
+  ProgramOptions closed;
+  closed.close_stdin = true;
+  ProgramOptions directory;
+  directory.stdin_path = "/";
+  for (const auto& [options, reason] :
+       {std::pair{closed, "Bad file descriptor"},
+        std::pair{directory, "Is a directory"}}) {
+    const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
+    EXPECT_EQ(run.exit_status, 1) << reason;
+    EXPECT_EQ(run.err, std::string("hamming-assistant: read error: ") +
+                           reason + "\n");
+    EXPECT_EQ(run.out, banner + ask_size);
+  }
 }
 
 TEST(Robustness, HugeGarbageLineIsDroppedInConstantMemory) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,23 @@ std::vector<std::string> launcher_words() {
   return words;
 }
 
+// A pseudo-terminal of the given width: ends[0] reads what is written to
+// ends[1], which is the terminal itself.
+bool open_terminal(int columns, int ends[2]) {
+  ends[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0) {
+    return false;
+  }
+  const char* name = ptsname(ends[0]);
+  if (name == nullptr) return false;
+  ends[1] = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (ends[1] < 0) return false;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = static_cast<unsigned short>(columns);
+  return ioctl(ends[1], TIOCSWINSZ, &size) == 0;
+}
+
 [[noreturn]] void exec_child(const std::string& executable,
                              const ProgramOptions& options, int in_fd,
                              int out_fd, int err_fd) {
@@ -40,9 +58,18 @@ std::vector<std::string> launcher_words() {
     out_fd = open(options.stdout_path.c_str(), O_WRONLY);
     if (out_fd < 0) _exit(126);
   }
+  if (!options.stdin_path.empty()) {
+    in_fd = open(options.stdin_path.c_str(), O_RDONLY);
+    if (in_fd < 0) _exit(126);
+  }
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
+  if (options.close_stdin) close(0);
+  if (options.memory_limit_bytes > 0) {
+    const rlimit limit{options.memory_limit_bytes, options.memory_limit_bytes};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+  }
   for (const auto& [name, value] : options.environment) {
     if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
   }
@@ -97,7 +124,9 @@ ProgramRun run_program(const std::string& executable,
   int out_pipe[2];
   int err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
-      pipe2(err_pipe, O_CLOEXEC) != 0) {
+      (options.stderr_terminal_columns > 0
+           ? !open_terminal(options.stderr_terminal_columns, err_pipe)
+           : pipe2(err_pipe, O_CLOEXEC) != 0)) {
     throw std::runtime_error("pipe failed");
   }
   const pid_t pid = fork();

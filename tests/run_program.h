@@ -27,6 +27,14 @@ struct ProgramOptions {
   std::vector<InputPart> more_input;
   // Where standard output goes instead of being captured, e.g. "/dev/full".
   std::string stdout_path;
+  // Standard input from this file instead of the pipe (e.g. a directory),
+  // or closed altogether.
+  std::string stdin_path;
+  bool close_stdin = false;
+  // Standard error on a terminal of this many columns instead of a pipe.
+  int stderr_terminal_columns = 0;
+  // A limit on the child's address space (ulimit -v); 0 for none.
+  std::size_t memory_limit_bytes = 0;
   // Variables set in the child's environment, beside those it inherits.
   std::vector<std::pair<std::string, std::string>> environment;
   double time_limit_seconds = 60;

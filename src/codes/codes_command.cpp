@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "command_line.h"
 #include "fast_sweep.h"
+#include "progress_line.h"
 #include "search.h"
 
 #ifndef HAMMING_VERSION
@@ -29,7 +31,7 @@ constexpr std::string_view usage_text =
     R"(Usage:
   hamming-codes SIZE DISTANCE [--seed S]
   hamming-codes --table SIZES DISTANCES [--format text|csv|markdown]
-  hamming-codes --help | --version
+  hamming-codes -h | --help | --version
 
 Grows a code from every codeword of SIZE bits taken as a seed, by one greedy
 pass in ascending order keeping codewords at DISTANCE or more from every member
@@ -40,28 +42,30 @@ it, every member in binary and decimal, and its actual minimum distance.
   --table         print max members / smallest seed for every pair of
                   SIZES and DISTANCES, each a number or a range such as 3-16
   --format F      table layout: text (aligned, the default), csv or markdown
-  --help          show this help
+  -h, --help      show this help
   --version       show the version
 
 SIZE is 0 to 16; DISTANCE is any whole number (a range at most 100 wide).
+Numbers are decimal, 0x hexadecimal or 0b binary, with an optional sign; a
+leading 0 is decimal. An option's value may follow it or join it with '='
+(--seed=3); -- ends the options.
 
 Environment:
   HAMMING_ISA       force a vector path: baseline, avx2 or avx512 (default:
                     the fastest this CPU runs; the answers are the same)
   HAMMING_THREADS   number of worker threads (default: every core this
                     process may use)
+
+Exit status: 0 on success, 1 when the search or the output failed, 2 for a
+bad command line or setting.
 )";
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+const std::vector<OptionSpec> option_specs = {
+    {"--help", false},  {"--version", false}, {"--table", false},
+    {"--seed", true},   {"--format", true},
 };
 
 enum class TableFormat { text, csv, markdown };
-
-struct Range {
-  int32_t first;
-  int32_t last;
-};
 
 struct Request {
   bool help = false;
@@ -72,43 +76,18 @@ struct Request {
   std::vector<std::string> operands;
 };
 
-// A whole decimal number with an optional sign, nothing else; throws when
-// the text is no such number or lies outside the 32-bit range.
-int32_t number_or_fail(std::string_view text, std::string_view what) {
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int32_t value = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || end != digits.data() + digits.size() ||
-      error == std::errc::invalid_argument) {
-    throw UsageError(std::string(what) + " is not a whole number: '" +
-                     std::string(text) + "'");
+// A size or distance operand; a range where a number belongs probably
+// meant a table.
+int32_t operand_number(std::string_view text, std::string_view what) {
+  try {
+    return whole_number(text, what);
+  } catch (const UsageError& e) {
+    if (!is_range(text)) throw;
+    throw UsageError(std::string(e.what()) + " (a range needs --table)");
   }
-  if (error == std::errc::result_out_of_range) {
-    throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
-                     std::string(text) + "'");
-  }
-  return value;
 }
 
-// "7" or "3-16"; either end may carry a sign ("-2-3", "-5--1").
-Range range_or_fail(std::string_view text, std::string_view what) {
-  const std::size_t dash = text.find('-', 1);
-  if (dash == std::string_view::npos) {
-    const int32_t value = number_or_fail(text, what);
-    return {value, value};
-  }
-  const int32_t first = number_or_fail(text.substr(0, dash), what);
-  const int32_t last = number_or_fail(text.substr(dash + 1), what);
-  if (last < first) {
-    throw UsageError(std::string(what) + " range runs backwards: '" +
-                     std::string(text) + "'");
-  }
-  return {first, last};
-}
-
-void check_size(int32_t size) {
+void check_size(int64_t size) {
   if (size < 0 || size > largest_codeword_size) {
     throw UsageError("size must be 0 to 16: " + std::to_string(size));
   }
@@ -123,31 +102,18 @@ TableFormat format_or_fail(std::string_view name) {
 }
 
 Request parse_request(const std::vector<std::string>& args) {
+  const ParsedArgs parsed = parse_args(args, option_specs);
   Request request;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value_of_option = [&]() -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError("missing value for " + arg);
-      return args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      request.help = true;
-    } else if (arg == "--version") {
-      request.version = true;
-    } else if (arg == "--table") {
-      request.table = true;
-    } else if (arg == "--seed") {
-      request.seed = number_or_fail(value_of_option(), "seed");
-    } else if (arg == "--format") {
-      request.format = format_or_fail(value_of_option());
-    } else if (arg.size() > 1 && arg[0] == '-' &&
-               (arg[1] < '0' || arg[1] > '9')) {
-      // Negative numbers and ranges start with '-' and a digit.
-      throw UsageError("unknown option: " + arg);
-    } else {
-      request.operands.push_back(arg);
-    }
+  request.help = parsed.has("--help");
+  request.version = parsed.has("--version");
+  request.table = parsed.has("--table");
+  if (const auto seed = parsed.value("--seed")) {
+    request.seed = whole_number(*seed, "seed");
   }
+  if (const auto format = parsed.value("--format")) {
+    request.format = format_or_fail(*format);
+  }
+  request.operands = parsed.operands;
   if (request.help || request.version) return request;
   if (request.operands.size() > 2) {
     throw UsageError("unexpected argument: '" + request.operands[2] + "'");
@@ -263,7 +229,7 @@ void write_grid(const std::vector<TableCell>& cells, Range distances,
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> header{format == TableFormat::markdown ? "Size"
                                                                   : "size"};
-  for (int32_t d = distances.first; d <= distances.last; ++d) {
+  for (int64_t d = distances.first; d <= distances.last; ++d) {
     header.push_back(format == TableFormat::markdown
                          ? "Distance " + std::to_string(d)
                          : "d=" + std::to_string(d));
@@ -302,31 +268,34 @@ void write_grid(const std::vector<TableCell>& cells, Range distances,
 }
 
 void print_table(const std::string& size_text, const std::string& distance_text,
-                 TableFormat format, const Engine& engine, std::ostream& out,
-                 std::ostream& err, bool show_progress) {
-  const Range sizes = range_or_fail(size_text, "size");
+                 TableFormat format, const CommandSetup& setup,
+                 std::ostream& out) {
+  const Range sizes = number_range(size_text, "size");
   check_size(sizes.first);
   check_size(sizes.last);
-  const Range distances = range_or_fail(distance_text, "distance");
-  if (int64_t{distances.last} - distances.first >= widest_distance_range) {
+  const Range distances = number_range(distance_text, "distance");
+  if (distances.last - distances.first >= widest_distance_range) {
     throw UsageError("distance range wider than 100 values: '" + distance_text +
                      "'");
   }
-  const int64_t total = (int64_t{sizes.last} - sizes.first + 1) *
-                        (int64_t{distances.last} - distances.first + 1);
+  // Ranges are 64-bit: a range ending at the 32-bit limit must not wrap.
+  const int64_t total =
+      (sizes.last - sizes.first + 1) * (distances.last - distances.first + 1);
   std::vector<TableCell> cells;
-  for (int32_t size = sizes.first; size <= sizes.last; ++size) {
-    for (int32_t distance = distances.first; distance <= distances.last;
+  ProgressLine progress(setup.terminal, setup.progress_columns);
+  for (int64_t size = sizes.first; size <= sizes.last; ++size) {
+    for (int64_t distance = distances.first; distance <= distances.last;
          ++distance) {
-      if (show_progress) {
-        err << "\rsize " << size << ", distance " << distance << " ("
-            << cells.size() + 1 << " of " << total << ")\x1b[K" << std::flush;
-      }
-      const SearchParams params{size, distance};
-      cells.push_back({size, distance, sweep_all_seeds(params, engine).best});
+      progress.show("size " + std::to_string(size) + ", distance " +
+                    std::to_string(distance) + " (" +
+                    std::to_string(cells.size() + 1) + " of " +
+                    std::to_string(total) + ")");
+      const SearchParams params{static_cast<int32_t>(size),
+                                static_cast<int32_t>(distance)};
+      cells.push_back({params.size, params.distance,
+                       sweep_all_seeds(params, setup.engine).best});
     }
   }
-  if (show_progress) err << "\r\x1b[K" << std::flush;
   if (format == TableFormat::csv) {
     write_csv(cells, out);
   } else {
@@ -337,8 +306,7 @@ void print_table(const std::string& size_text, const std::string& distance_text,
 }  // namespace
 
 int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err, bool show_progress,
-                      const Engine& engine) {
+                      std::ostream& err, const CommandSetup& setup) {
   // Everything goes to a buffer first, so a bad command line leaves
   // standard output empty.
   std::ostringstream text;
@@ -350,17 +318,19 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
       text << program << ' ' << HAMMING_VERSION << '\n';
     } else if (request.table) {
       print_table(request.operands[0], request.operands[1],
-                  request.format.value_or(TableFormat::text), engine, text, err,
-                  show_progress);
+                  request.format.value_or(TableFormat::text), setup, text);
     } else {
       const SearchParams params{
-          number_or_fail(request.operands[0], "size"),
-          number_or_fail(request.operands[1], "distance")};
-      print_code(params, request.seed, engine, text);
+          operand_number(request.operands[0], "size"),
+          operand_number(request.operands[1], "distance")};
+      print_code(params, request.seed, setup.engine, text);
     }
   } catch (const UsageError& e) {
     err << program << ": " << e.what() << std::endl;
     return 2;
+  } catch (const std::bad_alloc&) {
+    err << program << ": not enough memory" << std::endl;
+    return 1;
   }
   out << text.str() << std::flush;
   if (!out) {

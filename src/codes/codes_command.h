@@ -9,7 +9,13 @@
 // hamming-codes: the greedy codes themselves, and tables of sweep results,
 // for scripts and pipes. Returns the process exit status: 0 on success, 1
 // when output could not be written, 2 for a bad command line.
-// Searches run on `engine`.
+struct CommandSetup {
+  Engine engine;  // what the searches run on
+  // Where progress goes, and the width of that terminal; 0 columns when
+  // there is no terminal there, and then no progress.
+  std::ostream& terminal;
+  int progress_columns;
+};
+
 int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err, bool show_progress,
-                      const Engine& engine);
+                      std::ostream& err, const CommandSetup& setup);

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <string>
+#include <system_error>
 #include <string_view>
 
 namespace {
@@ -56,10 +59,31 @@ Answer ask_number(std::streambuf& in, std::ostream& out,
   }
 }
 
-// Remembers why output first failed. The stream stops writing once it has
-// failed, so errno still tells the cause when this runs after each cycle.
-void note_write_failure(const std::ostream& out, int& failure) {
-  if (!out && failure == 0) failure = errno != 0 ? errno : EIO;
+// Why output failed: a stream stops writing once it has failed, so errno
+// still tells the cause when this runs right after the failing write.
+int write_error_of() { return errno != 0 ? errno : EIO; }
+
+// The cause of a failed read, as the stream reported it.
+std::string read_error_text(const std::ios_base::failure& failure) {
+  const std::error_code code = failure.code();
+  if (code.category() == std::system_category() ||
+      code.category() == std::generic_category()) {
+    return code.message();
+  }
+  return failure.what();
+}
+
+// Writes the report of a cycle.
+void write_report(std::ostream& out, const SearchParams& params,
+                  const BestCode& best) {
+  out << "\nComplete";
+  end_line(out);
+  out << "codeword size :  " << params.size
+      << "  Min distance : " << params.distance;
+  end_line(out);
+  out << "MaxMember size  : " << best.member_count;
+  out << " Min codeword : " << best.seed;
+  end_line(out);
 }
 
 }  // namespace
@@ -135,34 +159,41 @@ std::optional<SearchParams> ask_parameters(std::streambuf& in,
 
 int run_dialog(std::istream& in, std::ostream& out, std::ostream& err,
                const Sweep& sweep) {
-  int write_failure = 0;
+  constexpr std::string_view program = "hamming-assistant: ";
   out << "Error detecting code base on the principle of minimum Hamming "
          "distance";
   end_line(out);
   out << "*Assistance program";
   end_line(out);
-  note_write_failure(out, write_failure);
-  std::streambuf& input = *in.rdbuf();
-  while (const std::optional<SearchParams> params =
-             ask_parameters(input, out)) {
-    const BestCode best = sweep(*params);
-    out << "\nComplete";
-    end_line(out);
-    out << "codeword size :  " << params->size
-        << "  Min distance : " << params->distance;
-    end_line(out);
-    out << "MaxMember size  : " << best.member_count;
-    out << " Min codeword : " << best.seed;
-    end_line(out);
-    note_write_failure(out, write_failure);
+  bool search_failed = false;
+  try {
+    std::streambuf& input = *in.rdbuf();
+    // Output that cannot be written ends the conversation at once: nothing
+    // later could reach the user either.
+    while (out) {
+      const std::optional<SearchParams> params = ask_parameters(input, out);
+      if (!params || !out) break;
+      BestCode best{};
+      try {
+        best = sweep(*params);
+      } catch (const std::bad_alloc&) {
+        err << program << "not enough memory for size " << params->size
+            << ", distance " << params->distance << std::endl;
+        search_failed = true;
+        continue;
+      }
+      write_report(out, *params, best);
+    }
+    // Leave the shell prompt on a fresh line.
+    if (out) end_line(out);
+  } catch (const std::ios_base::failure& failure) {
+    err << program << "read error: " << read_error_text(failure) << std::endl;
+    return 1;
   }
-  // Leave the shell prompt on a fresh line.
-  end_line(out);
-  note_write_failure(out, write_failure);
-  if (write_failure != 0) {
-    err << "hamming-assistant: write error: " << std::strerror(write_failure)
+  if (!out) {
+    err << program << "write error: " << std::strerror(write_error_of())
         << std::endl;
     return 1;
   }
-  return 0;
+  return search_failed ? 1 : 0;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -20,19 +19,20 @@ void check_size(const SearchParams& params) {
   }
 }
 
-// Runs the job on `workers` threads, the caller's included. A thread that
-// cannot be started leaves its share to the others: the counts are the
-// same. An exception in any worker is passed on once all have stopped.
+// Runs the job on `workers` threads, the caller's included. A worker
+// allocates its buffers before it takes any group, so one that cannot
+// start, or cannot have its memory while the others hold theirs, leaves its
+// share to the rest; what is left once all have stopped, the caller tries
+// once more alone. The counts are the same either way. Only when groups are
+// still undone is the sweep a failure, reported with a worker's exception.
 void run_workers(const KernelSet& kernels, const KernelJob& job,
-                 int32_t workers, int32_t* counts) {
+                 int32_t workers, int32_t groups, int32_t* counts) {
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
   auto work = [&](std::size_t w) {
     try {
       kernels.count_groups(job, counts);
     } catch (...) {
       failures[w] = std::current_exception();
-      // Leave no group for anyone: the sweep has failed anyway.
-      job.next_group->store(std::numeric_limits<int32_t>::max() / 2);
     }
   };
   std::vector<std::thread> helpers;
@@ -45,9 +45,12 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
   }
   work(0);
   for (std::thread& helper : helpers) helper.join();
+  if (job.finished_groups->load() < groups) work(0);
+  if (job.finished_groups->load() == groups) return;
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+  throw std::logic_error("a sweep left seed groups undone");
 }
 
 }  // namespace
@@ -90,8 +93,11 @@ SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
     sweep.counts.assign(static_cast<std::size_t>(space), 0);
     const int32_t groups = std::max(1, space / kernels.seeds_per_group);
     std::atomic<int32_t> next_group{0};
-    run_workers(kernels, KernelJob{params, method, &next_group},
-                std::clamp(engine.workers, 1, groups), sweep.counts.data());
+    std::atomic<int32_t> finished_groups{0};
+    run_workers(kernels,
+                KernelJob{params, method, &next_group, &finished_groups},
+                std::clamp(engine.workers, 1, groups), groups,
+                sweep.counts.data());
   }
   sweep.best = best_of(sweep.counts);
   return sweep;

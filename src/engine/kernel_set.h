@@ -13,11 +13,13 @@
 #include "search.h"
 
 // A share of one sweep: a worker takes seed groups from next_group until
-// none is left, and fills the counts of their seeds.
+// none is left, fills the counts of their seeds, and counts each group it
+// finished in finished_groups.
 struct KernelJob {
   SearchParams params;
   SweepMethod method;
   std::atomic<int32_t>* next_group;
+  std::atomic<int32_t>* finished_groups;
 };
 
 struct KernelSet {

@@ -517,6 +517,7 @@ void take_groups(const KernelJob& job, CountGroup count_group) {
   for (int32_t g = job.next_group->fetch_add(1); g < groups;
        g = job.next_group->fetch_add(1)) {
     count_group(g);
+    job.finished_groups->fetch_add(1);
   }
 }
 

@@ -1,0 +1,150 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+const OptionSpec* find_spec(const std::vector<OptionSpec>& specs,
+                            std::string_view name) {
+  for (const OptionSpec& spec : specs) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+bool looks_like_option(std::string_view arg) {
+  return arg.size() > 1 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9');
+}
+
+UsageError not_a_number(std::string_view text, std::string_view what) {
+  return UsageError(std::string(what) + " is not a whole number: '" +
+                    std::string(text) + "'");
+}
+
+// The number text holds, or nothing when it holds no number; throws when
+// the number lies outside the 32-bit range (naming `quoted`).
+std::optional<int32_t> parse_number(std::string_view text,
+                                    std::string_view quoted,
+                                    std::string_view what) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && text[0] == '0' &&
+             (text[1] == 'b' || text[1] == 'B')) {
+    base = 2;
+    text.remove_prefix(2);
+  }
+  // from_chars takes no sign for an unsigned type, so "+-3" stays refused.
+  uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(
+      text.data(), text.data() + text.size(), magnitude, base);
+  if (text.empty() || end != text.data() + text.size() ||
+      error == std::errc::invalid_argument) {
+    return std::nullopt;
+  }
+  const uint64_t limit =
+      uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
+  if (error == std::errc::result_out_of_range || magnitude > limit) {
+    throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
+                     std::string(quoted) + "'");
+  }
+  const int64_t value =
+      negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  return static_cast<int32_t>(value);
+}
+
+// Where a range's dash stands: the first '-' after the first character
+// (which may be the first end's sign).
+std::size_t range_dash(std::string_view text) { return text.find('-', 1); }
+
+}  // namespace
+
+bool ParsedArgs::has(std::string_view name) const {
+  return std::any_of(options.begin(), options.end(),
+                     [name](const auto& option) { return option.first == name; });
+}
+
+std::optional<std::string> ParsedArgs::value(std::string_view name) const {
+  std::optional<std::string> found;
+  for (const auto& [option, value] : options) {
+    if (option == name) found = value;
+  }
+  return found;
+}
+
+ParsedArgs parse_args(const std::vector<std::string>& args,
+                      const std::vector<OptionSpec>& specs) {
+  ParsedArgs parsed;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || !looks_like_option(arg)) {
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    std::string name = arg.substr(0, equals);
+    if (name == "-h") name = "--help";
+    const OptionSpec* spec = find_spec(specs, name);
+    if (spec == nullptr) throw UsageError("unknown option: " + name);
+    if (!spec->takes_value) {
+      if (equals != std::string::npos) {
+        throw UsageError("option " + name + " takes no value: " + arg);
+      }
+      parsed.options.emplace_back(name, "");
+    } else if (equals != std::string::npos) {
+      parsed.options.emplace_back(name, arg.substr(equals + 1));
+    } else {
+      if (i + 1 == args.size()) throw UsageError("missing value for " + name);
+      parsed.options.emplace_back(name, args[++i]);
+    }
+  }
+  return parsed;
+}
+
+int32_t whole_number(std::string_view text, std::string_view what) {
+  const std::optional<int32_t> value = parse_number(text, text, what);
+  if (!value) throw not_a_number(text, what);
+  return *value;
+}
+
+bool is_range(std::string_view text) {
+  const std::size_t dash = range_dash(text);
+  if (dash == std::string_view::npos) return false;
+  try {
+    return parse_number(text.substr(0, dash), text, "") &&
+           parse_number(text.substr(dash + 1), text, "");
+  } catch (const UsageError&) {
+    return true;  // numbers, if too large ones
+  }
+}
+
+Range number_range(std::string_view text, std::string_view what) {
+  const std::size_t dash = range_dash(text);
+  if (dash == std::string_view::npos) {
+    const int32_t value = whole_number(text, what);
+    return {value, value};
+  }
+  const std::optional<int32_t> first =
+      parse_number(text.substr(0, dash), text, what);
+  const std::optional<int32_t> last =
+      parse_number(text.substr(dash + 1), text, what);
+  if (!first || !last) throw not_a_number(text, what);
+  if (*last < *first) {
+    throw UsageError(std::string(what) + " range runs backwards: '" +
+                     std::string(text) + "'");
+  }
+  return {*first, *last};
+}

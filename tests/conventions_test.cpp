@@ -1,0 +1,129 @@
+// What people expect of a Unix tool, end to end: both programs' help and
+// version, their conduct when memory runs short, progress on a terminal, and
+// the benchmark's own command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_texts.h"
+#include "run_program.h"
+
+namespace {
+
+constexpr std::size_t megabyte = std::size_t{1} << 20;
+
+TEST(Assistant, HelpAndVersionAnswerAloneOtherArgumentsAreIgnored) {
+  ProgramOptions help;
+  help.args = {"--help"};
+  const ProgramRun help_run = run_program(HAMMING_ASSISTANT, help);
+  EXPECT_EQ(help_run.exit_status, 0);
+  EXPECT_EQ(help_run.out.rfind("Usage: hamming-assistant", 0), 0u);
+  ProgramOptions version;
+  version.args = {"--version"};
+  const ProgramRun version_run = run_program(HAMMING_ASSISTANT, version);
+  EXPECT_EQ(version_run.exit_status, 0);
+  EXPECT_EQ(version_run.out, "hamming-assistant 1.0.0\n");
+  ProgramOptions other;
+  other.args = {"--verbose", "x"};
+  other.input = "3 2\n";
+  const ProgramRun other_run = run_program(HAMMING_ASSISTANT, other);
+  EXPECT_EQ(other_run.exit_status, 0);
+  EXPECT_EQ(other_run.out, banner + cycle("3", "2", "4", "0") + goodbye);
+}
+
+// The least address space in which `program` still answers a small
+// question, to within a megabyte.
+std::size_t least_working_memory(const std::string& program,
+                                 const ProgramOptions& small) {
+  std::size_t fails = 0;
+  std::size_t works = 512 * megabyte;
+  while (works - fails > megabyte) {
+    ProgramOptions options = small;
+    options.memory_limit_bytes = (fails + works) / 2;
+    const ProgramRun run = run_program(program, options);
+    (run.exit_status == 0 ? works : fails) = options.memory_limit_bytes;
+  }
+  return works;
+}
+
+// Just enough memory to start is not enough for the largest search: the
+// dialog says so and asks again; the command says so and stops.
+TEST(ShortOfMemory, SearchesThatCannotHaveTheirMemoryAreReported) {
+  if (!measuring_program_memory()) GTEST_SKIP() << "no address-space limit";
+  ProgramOptions dialog;
+  dialog.input = "3 2\n";
+  dialog.memory_limit_bytes = least_working_memory(HAMMING_ASSISTANT, dialog);
+  dialog.input = "16 5\n3 2\n";
+  const ProgramRun run = run_program(HAMMING_ASSISTANT, dialog);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err,
+            "hamming-assistant: not enough memory for size 16, distance 5\n");
+  EXPECT_EQ(run.out, banner + ask_size + ask_distance +
+                         cycle("3", "2", "4", "0") + goodbye);
+
+  ProgramOptions codes;
+  codes.args = {"3", "2"};
+  codes.memory_limit_bytes = least_working_memory(HAMMING_CODES, codes);
+  codes.args = {"16", "5"};
+  const ProgramRun codes_run = run_program(HAMMING_CODES, codes);
+  EXPECT_EQ(codes_run.exit_status, 1);
+  EXPECT_EQ(codes_run.out, "");
+  EXPECT_EQ(codes_run.err, "hamming-codes: not enough memory\n");
+}
+
+// Workers that cannot start leave their share to the others.
+TEST(ShortOfMemory, ThreadsThatCannotStartLeaveTheSameAnswer) {
+  if (!measuring_program_memory()) GTEST_SKIP() << "no address-space limit";
+  ProgramOptions options;
+  options.input = "3 2\n";
+  // Each thread reserves megabytes of stack: most of 200 cannot start.
+  options.memory_limit_bytes =
+      least_working_memory(HAMMING_ASSISTANT, options) + 64 * megabyte;
+  options.environment = {{"HAMMING_THREADS", "200"}};
+  options.input = "16 5\n16 9\n";
+  const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, banner + cycle("16", "5", "256", "0") +
+                         cycle("16", "9", "6", "16384") + goodbye);
+}
+
+// On a narrow terminal the progress stays one line: never as wide as the
+// terminal, rewritten in place, erased at the end.
+TEST(Progress, StaysOneLineOnANarrowTerminal) {
+  ProgramOptions options;
+  options.args = {"--table", "10-12", "2-8", "--format", "csv"};
+  options.stderr_terminal_columns = 24;
+  const ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.exit_status, 0);
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ(run.err.find('\n'), std::string::npos);
+  const std::string erase = "\x1b[K";
+  std::size_t updates = 0;
+  for (std::size_t start = 0; start < run.err.size();) {
+    ASSERT_EQ(run.err[start], '\r');
+    const std::size_t end = run.err.find(erase, start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - start - 1, 23u) << run.err.substr(start, end - start);
+    start = end + erase.size();
+    ++updates;
+  }
+  EXPECT_EQ(updates, 3u * 7u + 1u);  // one per cell, then the erasure
+  EXPECT_EQ(run.err.substr(run.err.size() - 4), "\r" + erase);
+}
+
+TEST(SweepBench, RefusesSizesItCannotTime) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"17"}, {"20", "3"}, {"-1"}, {"x"},
+        {"16", "5", "fast"}}) {
+    ProgramOptions options;
+    options.args = args;
+    const ProgramRun run = run_program(SWEEP_BENCH, options);
+    EXPECT_EQ(run.exit_status, 2) << args[0];
+    EXPECT_EQ(run.out, "") << args[0];
+    EXPECT_EQ(run.err.rfind("sweep-bench: ", 0), 0u) << args[0];
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << args[0];
+  }
+}
+
+}  // namespace
