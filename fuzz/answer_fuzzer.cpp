@@ -56,7 +56,7 @@ ModelAnswer model_read(const std::string& s, std::size_t pos) {
     has_digit = true;
     ++i;
   }
-  __int128 value = 0;
+  int64_t value = 0;  // 15 characters at most: far inside 64 bits
   for (; model_digit(at(i), base) >= 0; ++i) {
     value = value * base + model_digit(at(i), base);
     has_digit = true;
@@ -65,7 +65,7 @@ ModelAnswer model_read(const std::string& s, std::size_t pos) {
   if (negative) value = -value;
   if (value > INT32_MAX) value = INT32_MAX;
   if (value < INT32_MIN) value = INT32_MIN;
-  return {AnswerKind::number, static_cast<int64_t>(value), i};
+  return {AnswerKind::number, value, i};
 }
 
 std::size_t position(std::stringbuf& in) {

@@ -178,8 +178,8 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
 
 // Each command line on the left means what the one on the right means.
 TEST(HammingCodes, NumberFormsAndOptionSpellingsMeanTheSame) {
-  const std::vector<std::pair<std::vector<std::string>,
-                              std::vector<std::string>>>
+  const std::vector<
+      std::pair<std::vector<std::string>, std::vector<std::string>>>
       cases = {
           {{"010", "3"}, {"10", "3"}},  // a leading 0 is decimal here
           {{"0b101", "3"}, {"5", "3"}},

@@ -113,9 +113,11 @@ TEST(Progress, StaysOneLineOnANarrowTerminal) {
 }
 
 TEST(SweepBench, RefusesSizesItCannotTime) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"17"}, {"20", "3"}, {"-1"}, {"x"},
-        {"16", "5", "fast"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"17"},
+                                               {"20", "3"},
+                                               {"-1"},
+                                               {"x"},
+                                               {"16", "5", "fast"}}) {
     ProgramOptions options;
     options.args = args;
     const ProgramRun run = run_program(SWEEP_BENCH, options);

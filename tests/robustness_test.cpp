@@ -40,8 +40,8 @@ TEST(Robustness, InputThatCannotBeReadIsReported) {
         std::pair{directory, "Is a directory"}}) {
     const ProgramRun run = run_program(HAMMING_ASSISTANT, options);
     EXPECT_EQ(run.exit_status, 1) << reason;
-    EXPECT_EQ(run.err, std::string("hamming-assistant: read error: ") +
-                           reason + "\n");
+    EXPECT_EQ(run.err,
+              std::string("hamming-assistant: read error: ") + reason + "\n");
     EXPECT_EQ(run.out, banner + ask_size);
   }
 }

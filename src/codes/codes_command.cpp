@@ -61,8 +61,8 @@ bad command line or setting.
 )";
 
 const std::vector<OptionSpec> option_specs = {
-    {"--help", false},  {"--version", false}, {"--table", false},
-    {"--seed", true},   {"--format", true},
+    {"--help", false}, {"--version", false}, {"--table", false},
+    {"--seed", true},  {"--format", true},
 };
 
 enum class TableFormat { text, csv, markdown };
@@ -87,9 +87,10 @@ int32_t operand_number(std::string_view text, std::string_view what) {
   }
 }
 
-void check_size(int64_t size) {
-  if (size < 0 || size > largest_codeword_size) {
-    throw UsageError("size must be 0 to 16: " + std::to_string(size));
+void check_size(int64_t size, const CommandSetup& setup) {
+  if (size < 0 || size > setup.largest_size) {
+    throw UsageError("size must be 0 to " + std::to_string(setup.largest_size) +
+                     ": " + std::to_string(size));
   }
 }
 
@@ -169,9 +170,10 @@ std::optional<int32_t> minimum_distance(const std::vector<int32_t>& members,
 }
 
 void print_code(const SearchParams& params, std::optional<int32_t> seed,
-                const Engine& engine, std::ostream& out) {
+                const CommandSetup& setup, std::ostream& out) {
   const auto [size, distance] = params;
-  check_size(size);
+  const Engine& engine = setup.engine;
+  check_size(size, setup);
   int32_t chosen = 0;
   if (seed) {
     if (*seed < 0 || *seed >= space_size(params)) {
@@ -271,8 +273,8 @@ void print_table(const std::string& size_text, const std::string& distance_text,
                  TableFormat format, const CommandSetup& setup,
                  std::ostream& out) {
   const Range sizes = number_range(size_text, "size");
-  check_size(sizes.first);
-  check_size(sizes.last);
+  check_size(sizes.first, setup);
+  check_size(sizes.last, setup);
   const Range distances = number_range(distance_text, "distance");
   if (distances.last - distances.first >= widest_distance_range) {
     throw UsageError("distance range wider than 100 values: '" + distance_text +
@@ -323,7 +325,7 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
       const SearchParams params{
           operand_number(request.operands[0], "size"),
           operand_number(request.operands[1], "distance")};
-      print_code(params, request.seed, setup.engine, text);
+      print_code(params, request.seed, setup, text);
     }
   } catch (const UsageError& e) {
     err << program << ": " << e.what() << std::endl;

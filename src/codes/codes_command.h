@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "search.h"
 
 // hamming-codes: the greedy codes themselves, and tables of sweep results,
 // for scripts and pipes. Returns the process exit status: 0 on success, 1
@@ -15,6 +16,8 @@ struct CommandSetup {
   // there is no terminal there, and then no progress.
   std::ostream& terminal;
   int progress_columns;
+  // Sizes above this are refused (a harness may keep searches small).
+  int32_t largest_size = largest_codeword_size;
 };
 
 int run_codes_command(const std::vector<std::string>& args, std::ostream& out,

@@ -44,8 +44,8 @@ std::optional<int32_t> parse_number(std::string_view text,
   }
   // from_chars takes no sign for an unsigned type, so "+-3" stays refused.
   uint64_t magnitude = 0;
-  const auto [end, error] = std::from_chars(
-      text.data(), text.data() + text.size(), magnitude, base);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
   if (text.empty() || end != text.data() + text.size() ||
       error == std::errc::invalid_argument) {
     return std::nullopt;
@@ -56,8 +56,8 @@ std::optional<int32_t> parse_number(std::string_view text,
     throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
                      std::string(quoted) + "'");
   }
-  const int64_t value =
-      negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  const int64_t value = negative ? -static_cast<int64_t>(magnitude)
+                                 : static_cast<int64_t>(magnitude);
   return static_cast<int32_t>(value);
 }
 
@@ -68,8 +68,9 @@ std::size_t range_dash(std::string_view text) { return text.find('-', 1); }
 }  // namespace
 
 bool ParsedArgs::has(std::string_view name) const {
-  return std::any_of(options.begin(), options.end(),
-                     [name](const auto& option) { return option.first == name; });
+  return std::any_of(
+      options.begin(), options.end(),
+      [name](const auto& option) { return option.first == name; });
 }
 
 std::optional<std::string> ParsedArgs::value(std::string_view name) const {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <new>
 #include <string>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 namespace {
 

@@ -94,10 +94,9 @@ SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
     const int32_t groups = std::max(1, space / kernels.seeds_per_group);
     std::atomic<int32_t> next_group{0};
     std::atomic<int32_t> finished_groups{0};
-    run_workers(kernels,
-                KernelJob{params, method, &next_group, &finished_groups},
-                std::clamp(engine.workers, 1, groups), groups,
-                sweep.counts.data());
+    run_workers(
+        kernels, KernelJob{params, method, &next_group, &finished_groups},
+        std::clamp(engine.workers, 1, groups), groups, sweep.counts.data());
   }
   sweep.best = best_of(sweep.counts);
   return sweep;
