@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ostringstream out;
   std::ostringstream err;
   std::ostringstream terminal;
-  const CommandSetup setup{{Isa::baseline, 1}, terminal, 0, 10};
+  std::istringstream no_input;
+  const CommandSetup setup{{Isa::baseline, 1}, &no_input, terminal, 0, 10};
   const int status = run_codes_command(arguments_of(input), out, err, setup);
   const std::string message = err.str();
   require(status == 0 || status == 1 || status == 2);

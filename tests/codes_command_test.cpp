@@ -33,6 +33,7 @@ TEST(HammingCodes, PrintsTheLargestCodeWithItsMembers) {
   EXPECT_EQ(run.out,
             "codeword size 3, minimum distance 2\n"
             "largest code: 4 members, first reached from seed 0\n"
+            "best known code: A(3,2) = 4, optimal\n"
             "000 0\n011 3\n101 5\n110 6\n"
             "actual minimum distance: 2\n");
 }
@@ -59,12 +60,12 @@ TEST(HammingCodes, MembersKeepTheDistanceTheyClaim) {
         codes({std::to_string(c.size), std::to_string(c.distance)});
     ASSERT_EQ(run.exit_status, 0);
     const std::vector<std::string> lines = lines_of(run.out);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.members) + 3);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.members) + 4);
     EXPECT_EQ(lines[1], "largest code: " + std::to_string(c.members) +
                             " members, first reached from seed " +
                             std::to_string(c.seed));
     std::vector<uint32_t> members;
-    for (std::size_t i = 2; i < lines.size() - 1; ++i) {
+    for (std::size_t i = 3; i < lines.size() - 1; ++i) {
       const std::string binary = lines[i].substr(0, lines[i].find(' '));
       const uint32_t value = std::stoul(lines[i].substr(binary.size() + 1));
       ASSERT_EQ(binary.size(), static_cast<std::size_t>(c.size));
@@ -90,24 +91,28 @@ TEST(HammingCodes, TableAsAlignedText) {
   const ProgramRun run = codes({"--table", "8-9", "3-5"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out,
-            "size      d=3      d=4      d=5\n"
-            "   8  17 / 31   16 / 0    4 / 0\n"
-            "   9   32 / 0  17 / 63  6 / 256\n");
+            "size      d=3      d=4       d=5\n"
+            "   8  17 / 31  16 / 0*    4 / 0*\n"
+            "   9   32 / 0  17 / 63  6 / 256*\n"
+            "* reaches the best known size of any code, A(n,d): optimal\n");
 }
 
 TEST(HammingCodes, TableAsCsvAndMarkdown) {
   const ProgramRun csv = codes({"--table", "11-12", "5-6", "--format", "csv"});
   EXPECT_EQ(csv.exit_status, 0);
   EXPECT_EQ(csv.out,
-            "size,distance,max_member_size,min_codeword\n"
-            "11,5,24,256\n11,6,12,512\n12,5,26,415\n12,6,24,512\n");
+            "size,distance,max_member_size,min_codeword,best_known_lower,"
+            "best_known_upper\n"
+            "11,5,24,256,24,24\n11,6,12,512,12,12\n12,5,26,415,32,32\n"
+            "12,6,24,512,24,24\n");
   const ProgramRun markdown =
       codes({"--format", "markdown", "--table", "10", "4-5"});
   EXPECT_EQ(markdown.exit_status, 0);
   EXPECT_EQ(markdown.out,
             "| Size | Distance 4 | Distance 5 |\n"
             "|---|---|---|\n"
-            "| 10 | 32 / 0 | 12 / 256 |\n");
+            "| 10 | 32 / 0 | 12 / 256* |\n"
+            "\n* reaches the best known size of any code, A(n,d): optimal\n");
   // No progress line: standard error is not a terminal here.
   EXPECT_EQ(markdown.err, "");
 }
@@ -143,10 +148,11 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
       {{"3", "2", "--seed"}, "missing value for --seed"},
       {{"3", "2", "--seed", "8"},
        "seed must be a codeword of the space, 0 to 7: 8"},
-      {{"3", "2", "--format", "csv"}, "--format goes with --table"},
-      {{"--table", "3", "2", "--seed", "1"}, "--seed does not go with --table"},
+      {{"3", "2", "--format", "csv"}, "--format goes with --table or --check"},
+      {{"--table", "3", "2", "--seed", "1"},
+       "--seed goes with a single code (not --table or --check)"},
       {{"--table", "3", "2", "--format", "xml"},
-       "unknown format: 'xml' (text, csv or markdown)"},
+       "unknown format: 'xml' (text, csv, markdown)"},
       {{"--table", "3-17", "2"}, "size must be 0 to 16: 17"},
       {{"--table", "5-3", "2"}, "size range runs backwards: '5-3'"},
       {{"--table", "3", "0-1000"},
@@ -204,12 +210,12 @@ TEST(HammingCodes, NumberFormsAndOptionSpellingsMeanTheSame) {
 TEST(HammingCodes, RangesAtTheLimitsEndThere) {
   const ProgramRun one = codes({"--table", "0", "2147483647"});
   EXPECT_EQ(one.exit_status, 0);
-  EXPECT_EQ(one.out, "size  d=2147483647\n   0         1 / 0\n");
+  EXPECT_EQ(lines_of(one.out).at(1), "   0        1 / 0*");
   const ProgramRun eight =
       codes({"--table", "3", "2147483640-2147483647", "--format", "csv"});
   EXPECT_EQ(eight.exit_status, 0);
   EXPECT_EQ(lines_of(eight.out).size(), 9u);
-  EXPECT_EQ(lines_of(eight.out).back(), "3,2147483647,1,0");
+  EXPECT_EQ(lines_of(eight.out).back(), "3,2147483647,1,0,1,1");
   const ProgramRun low =
       codes({"--table", "3", "-2147483648--2147483647", "--format", "csv"});
   EXPECT_EQ(low.exit_status, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 // for scripts and pipes. Returns the process exit status: 0 on success, 1
 // when output could not be written, 2 for a bad command line.
 struct CommandSetup {
-  Engine engine;  // what the searches run on
+  Engine engine;                 // what the searches run on
+  std::istream* standard_input;  // read for --check -
   // Where progress goes, and the width of that terminal; 0 columns when
   // there is no terminal there, and then no progress.
   std::ostream& terminal;

@@ -5,10 +5,9 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "kernel_set.h"
+#include "worker_threads.h"
 
 namespace {
 
@@ -35,16 +34,7 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
       failures[w] = std::current_exception();
     }
   };
-  std::vector<std::thread> helpers;
-  for (std::size_t w = 1; w < failures.size(); ++w) {
-    try {
-      helpers.emplace_back(work, w);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  work(0);
-  for (std::thread& helper : helpers) helper.join();
+  run_on_threads(failures.size(), work);
   if (job.finished_groups->load() < groups) work(0);
   if (job.finished_groups->load() == groups) return;
   for (const std::exception_ptr& failure : failures) {

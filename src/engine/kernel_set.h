@@ -10,6 +10,7 @@
 
 #include "cpu_features.h"
 #include "fast_sweep.h"
+#include "pair_scan.h"
 #include "search.h"
 
 // A share of one sweep: a worker takes seed groups from next_group until
@@ -20,6 +21,17 @@ struct KernelJob {
   SweepMethod method;
   std::atomic<int32_t>* next_group;
   std::atomic<int32_t>* finished_groups;
+};
+
+// A share of a pair scan: rows first_row..end_row-1 of the word list, each
+// paired with every later word.
+struct PairRows {
+  const uint64_t* words;
+  int64_t count;
+  int64_t first_row;
+  int64_t end_row;
+  int32_t close_below;
+  std::size_t close_limit;
 };
 
 struct KernelSet {
@@ -33,6 +45,9 @@ struct KernelSet {
   // 1 <= distance.
   void (*grow_members)(const SearchParams& params, int32_t seed,
                        std::vector<int32_t>& members);
+  // Adds the rows' pairs to stats, in order: pairs noted after those
+  // already there.
+  void (*scan_pair_rows)(const PairRows& rows, PairStats& stats);
 };
 
 // Defined by each build; the x86 ones exist on x86-64 only.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kernel_set.h"
+#include "pair_kernels.h"
 
 #if !defined(SWEEP_LANE_BITS)
 #error "define SWEEP_LANE_BITS (128, 256 or 512) before including this file"
@@ -538,8 +539,8 @@ void count_groups(const KernelJob& job, int32_t* counts) {
 }
 
 KernelSet make_kernel_set() {
-  return {lanes_per_group, features_of_this_build(), count_groups,
-          grow_members};
+  return {lanes_per_group, features_of_this_build(), count_groups, grow_members,
+          scan_pair_rows};
 }
 
 }  // namespace

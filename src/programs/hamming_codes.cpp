@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
   if (!engine) return 2;
   const std::vector<std::string> args(argv + 1, argv + argc);
   return run_codes_command(args, std::cout, std::cerr,
-                           {*engine, std::cerr, terminal_columns()});
+                           {*engine, &std::cin, std::cerr, terminal_columns()});
 }

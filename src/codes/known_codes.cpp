@@ -1,0 +1,42 @@
+#include "known_codes.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+extern const char known_codes_tsv[];
+
+KnownCodes KnownCodes::built_in() {
+  KnownCodes codes;
+  codes.by_length_.resize(longest_known_length + 1);
+  for (int32_t n = 0; n <= longest_known_length; ++n) {
+    codes.by_length_[n].resize(static_cast<std::size_t>(n) + 2);
+  }
+  std::istringstream table(known_codes_tsv);
+  std::string header;
+  std::getline(table, header);
+  int32_t n = 0;
+  int32_t d = 0;
+  KnownSize size{};
+  std::string source;
+  int rows = 0;
+  while (table >> n >> d >> size.lower >> size.upper >> source) {
+    if (n < 1 || n > longest_known_length || d < 1 || d > n + 1) {
+      throw std::logic_error("known-codes table: row out of range");
+    }
+    codes.by_length_[n][d] = size;
+    ++rows;
+  }
+  // Every (n, d) with 1 <= n <= 28, 1 <= d <= n + 1, exactly once.
+  if (rows != longest_known_length * (longest_known_length + 3) / 2) {
+    throw std::logic_error("known-codes table: rows missing");
+  }
+  return codes;
+}
+
+std::optional<KnownSize> KnownCodes::size_of(int32_t n, int32_t d) const {
+  if (n < 0 || n > longest_known_length) return std::nullopt;
+  if (n == 0) return KnownSize{1, 1};
+  const int32_t column = d < 1 ? 1 : (d > n + 1 ? n + 1 : d);
+  return by_length_[n][column];
+}
