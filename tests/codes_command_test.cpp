@@ -4,6 +4,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -277,6 +280,136 @@ TEST(EngineSettings, BadSettingsFailWithOneLineAndStatusTwo) {
       EXPECT_EQ(run.err, std::string(program) + ": " + c.message + "\n");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A list of codewords written to a file the test owns.
+class CheckedList {
+ public:
+  explicit CheckedList(const std::string& text)
+      : path_(testing::TempDir() + "codes-" +
+              std::to_string(std::hash<std::string>{}(text)) + ".txt") {
+    std::ofstream(path_) << text;
+  }
+  ~CheckedList() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// State encodings of a small machine: single errors are corrected.
+const std::string clean_list =
+    "# four states, distance 3\n"
+    "00000\n"
+    "00111  # busy\n"
+    "11001\n"
+    "11110\n";
+
+TEST(CheckCommand, ReportsWhatACleanListKeeps) {
+  const CheckedList list(clean_list);
+  const ProgramRun run = codes({"--check", list.path()});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "4 words of 5 bits\n"
+            "minimum distance: 3, between line 2 (00000) and line 3 (00111)\n"
+            "detects: 2 bit errors\n"
+            "corrects: 1 bit error\n"
+            "best known for this length and distance: A(5,3) = 4\n"
+            "duplicates: none\n"
+            "distance distribution (distance: pairs): 3: 4, 4: 2\n"
+            "weight distribution (ones: words): 0: 1, 3: 2, 4: 1\n"
+            "linear: yes, dimension 2\n");
+}
+
+TEST(CheckCommand, ListsThePairsTooCloseAndFails) {
+  ProgramOptions options;
+  options.args = {"--check", "-", "--distance", "4", "--size", "6"};
+  options.input = "0\n7\n25\n30\n0x19\n";
+  const ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = lines_of(run.out);
+  EXPECT_EQ(lines.at(1),
+            "minimum distance: 0, between line 3 (011001) and line 5 "
+            "(011001)");
+  EXPECT_EQ(lines.at(4), "duplicates: 011001 on lines 3 5");
+  EXPECT_EQ(lines.at(7), "linear: no, words repeat");
+  EXPECT_EQ(lines.at(8), "required distance 4: 7 pairs too close");
+  EXPECT_EQ(lines.at(9), "  line 1 (000000) and line 2 (000111): distance 3");
+  EXPECT_EQ(lines.size(), 16u);
+}
+
+TEST(CheckCommand, ShortensALongListOfClosePairs) {
+  std::string many;
+  for (int word = 0; word < 64; ++word) many += std::to_string(word) + "\n";
+  ProgramOptions options;
+  options.args = {"--check", "-", "--distance=2"};
+  options.input = many;
+  const ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.exit_status, 1);
+  // 64 words of 6 bits, 6 neighbours each: 192 pairs at distance 1.
+  EXPECT_NE(run.out.find("required distance 2: 192 pairs too close\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\n  and 172 more\n"), std::string::npos);
+  EXPECT_NE(run.out.find("linear: yes, dimension 6\n"), std::string::npos);
+}
+
+TEST(CheckCommand, GivesTheSameFactsAsJson) {
+  const CheckedList list(clean_list);
+  const ProgramRun run =
+      codes({"--check", list.path(), "--format", "json", "--distance", "3"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out,
+            "{\"words\": 4, \"size\": 5, \"minimum_distance\": 3, "
+            "\"closest_pair\": {\"lines\": [2, 3], \"words\": [0, 7], "
+            "\"distance\": 3}, \"detects\": 2, \"corrects\": 1, "
+            "\"best_known_lower\": 4, \"best_known_upper\": 4, "
+            "\"duplicates\": [], \"distance_distribution\": {\"3\": 4, "
+            "\"4\": 2}, \"weight_distribution\": {\"0\": 1, \"3\": 2, \"4\": "
+            "1}, \"linear\": true, \"dimension\": 2, \"required_distance\": "
+            "3, \"too_close_count\": 0, \"too_close\": []}\n");
+}
+
+TEST(CheckCommand, BadListsAndFilesFailWithOneLine) {
+  const CheckedList bad("00000\n00111\n0x1z\n");
+  const ProgramRun line = codes({"--check", bad.path()});
+  EXPECT_EQ(line.exit_status, 2);
+  EXPECT_EQ(line.out, "");
+  EXPECT_EQ(line.err, "hamming-codes: " + bad.path() +
+                          ":3: not a word: '0x1z' (0s and 1s, a decimal "
+                          "number, 0x or 0b)\n");
+  const ProgramRun missing = codes({"--check", "/no/such/list"});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err,
+            "hamming-codes: cannot open /no/such/list: No such file or "
+            "directory\n");
+  const std::vector<BadCommandLine> usage = {
+      {{"--check", "-", "--size", "65"}, "--size must be 1 to 64: 65"},
+      {{"--check", "-", "--format", "csv"},
+       "unknown format: 'csv' (text, json)"},
+      {{"--check", "-", "5"}, "unexpected argument: '5'"},
+      {{"--check", "-", "--table"}, "--table and --check do not go together"},
+      {{"8", "3", "--distance", "3"}, "--distance goes with --check"},
+  };
+  for (const BadCommandLine& c : usage) {
+    const ProgramRun run = codes(c.args);
+    EXPECT_EQ(run.exit_status, 2) << c.message;
+    EXPECT_EQ(run.err, "hamming-codes: " + c.message + "\n");
+  }
+}
+
+// The printed best code carries the best known size beside it.
+TEST(HammingCodes, ShowsTheBestKnownSizeBesideTheGreedyCount) {
+  EXPECT_EQ(lines_of(codes({"8", "3"}).out).at(2),
+            "best known code: A(8,3) = 20");
+  EXPECT_EQ(lines_of(codes({"16", "9"}).out).at(2),
+            "best known code: A(16,9) = 6, optimal");
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+#include "code_check.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_settings.h"
+#include "fast_sweep.h"
+#include "known_codes.h"
+#include "pair_scan.h"
+#include "word_list.h"
+
+namespace {
+
+// The pair scan written as plainly as possible.
+PairStats plain_pair_scan(const std::vector<uint64_t>& words,
+                          int32_t close_below, std::size_t close_limit) {
+  PairStats stats;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      const int distance = std::popcount(words[i] ^ words[j]);
+      ++stats.histogram[static_cast<std::size_t>(distance)];
+      const WordPair pair{static_cast<int64_t>(i), static_cast<int64_t>(j),
+                          distance};
+      if (!stats.closest || distance < stats.closest->distance) {
+        stats.closest = pair;
+      }
+      if (distance < close_below && stats.close.size() < close_limit) {
+        stats.close.push_back(pair);
+      }
+    }
+  }
+  return stats;
+}
+
+bool operator==(const WordPair& a, const WordPair& b) {
+  return a.first == b.first && a.second == b.second && a.distance == b.distance;
+}
+
+// Lists of every length class the scan splits differently, with words
+// narrow enough to repeat and collide, on every path and worker count.
+TEST(ScanPairs, MatchesThePlainPairwiseScan) {
+  std::mt19937_64 random(7);
+  for (const std::size_t count : {1u, 2u, 3u, 5u, 64u, 257u, 1000u}) {
+    for (const int bits : {1, 6, 20, 64}) {
+      std::vector<uint64_t> words(count);
+      for (uint64_t& word : words) {
+        word = bits == 64 ? random() : random() & ((uint64_t{1} << bits) - 1);
+      }
+      const int32_t close_below = static_cast<int32_t>(random() % 12);
+      const PairStats plain = plain_pair_scan(words, close_below, 20);
+      for (const Engine& engine : every_engine()) {
+        SCOPED_TRACE(std::to_string(count) + " words of " +
+                     std::to_string(bits) + " bits, " + name_of(engine));
+        const PairStats fast = scan_pairs(words, close_below, 20, engine);
+        ASSERT_EQ(fast.histogram, plain.histogram);
+        ASSERT_EQ(fast.closest.has_value(), plain.closest.has_value());
+        if (plain.closest) {
+          EXPECT_TRUE(*fast.closest == *plain.closest);
+        }
+        ASSERT_EQ(fast.close.size(), plain.close.size());
+        for (std::size_t k = 0; k < plain.close.size(); ++k) {
+          EXPECT_TRUE(fast.close[k] == plain.close[k]) << k;
+        }
+      }
+    }
+  }
+}
+
+WordList read_text(const std::string& text,
+                   std::optional<int32_t> size = std::nullopt) {
+  std::istringstream in(text);
+  return read_word_list(in, "codes.txt", size);
+}
+
+std::string error_of(const std::string& text,
+                     std::optional<int32_t> size = std::nullopt) {
+  try {
+    read_text(text, size);
+  } catch (const WordListError& e) {
+    return e.what();
+  }
+  return "read";
+}
+
+TEST(WordLists, ReadBinaryStringsAndNumbers) {
+  const WordList binary = read_text("# states\n0011\n\n  1100  # idle\r\n");
+  EXPECT_EQ(binary.words, (std::vector<uint64_t>{3, 12}));
+  EXPECT_EQ(binary.lines, (std::vector<int64_t>{2, 4}));
+  EXPECT_EQ(binary.size, 4);
+  const WordList numbers = read_text("7\n0x1f\n0b101\n");
+  EXPECT_EQ(numbers.words, (std::vector<uint64_t>{7, 31, 5}));
+  EXPECT_EQ(numbers.size, 5);  // the fewest bits that hold 31
+  EXPECT_EQ(read_text("7\n9\n", 8).size, 8);
+  // 0s and 1s of another length than --size are decimal numbers.
+  EXPECT_EQ(read_text("10\n11\n", 6).words, (std::vector<uint64_t>{10, 11}));
+  EXPECT_EQ(read_text("101\n", 3).words, (std::vector<uint64_t>{5}));
+  EXPECT_EQ(read_text("18446744073709551615\n").size, 64);
+  EXPECT_EQ(read_text(std::string(64, '1') + "\n").words.front(), ~uint64_t{0});
+}
+
+TEST(WordLists, RefuseWhatIsNoWordNamingItsLine) {
+  EXPECT_EQ(error_of("0\n7\nxyz\n"),
+            "codes.txt:3: not a word: 'xyz' (0s and 1s, a decimal number, 0x "
+            "or 0b)");
+  EXPECT_EQ(error_of("5\n-3\n"),
+            "codes.txt:2: not a word: '-3' (0s and 1s, a decimal number, 0x "
+            "or 0b)");
+  EXPECT_EQ(error_of("12 13\n"),
+            "codes.txt:1: one word per line, found "
+            "'12 13'");
+  EXPECT_EQ(error_of("0011\n# x\n001\n"),
+            "codes.txt:3: '001' has 3 binary digits, the words before it 4 "
+            "(give --size for decimal numbers)");
+  EXPECT_EQ(error_of("1\n300\n", 8),
+            "codes.txt:2: '300' does not fit in 8 bits");
+  EXPECT_EQ(error_of("18446744073709551616\n"),
+            "codes.txt:1: '18446744073709551616' does not fit in 64 bits");
+  EXPECT_EQ(error_of(std::string(65, '0') + "\n"),
+            "codes.txt:1: words of more than 64 bits are not supported");
+  EXPECT_EQ(error_of("\n# nothing\n"), "codes.txt: no words");
+}
+
+TEST(CodeChecks, TellLinearCodesFromTheRest) {
+  const Engine engine = best_engine();
+  const auto dimension = [&](const std::string& text) {
+    const WordList list = read_text(text);
+    return check_code(list, std::nullopt, engine).dimension;
+  };
+  EXPECT_EQ(dimension("00000\n00111\n11001\n11110\n"), 2);
+  EXPECT_EQ(dimension("0\n"), 0);
+  EXPECT_EQ(dimension("00111\n11001\n11110\n"), std::nullopt);  // no 0
+  EXPECT_EQ(dimension("000\n011\n101\n"), std::nullopt);  // 011^101 missing
+  EXPECT_EQ(dimension("00\n11\n11\n"), std::nullopt);     // repeats
+}
+
+TEST(KnownCodes, EveryRowIsABoundAndTheIdentitiesHold) {
+  const KnownCodes known = KnownCodes::built_in();
+  for (int32_t n = 0; n <= longest_known_length; ++n) {
+    for (int32_t d = -1; d <= n + 2; ++d) {
+      const std::optional<KnownSize> size = known.size_of(n, d);
+      ASSERT_TRUE(size) << n << " " << d;
+      EXPECT_LE(1, size->lower) << n << " " << d;
+      EXPECT_LE(size->lower, size->upper) << n << " " << d;
+      int64_t identity = 0;  // where a formula gives A(n,d)
+      if (d <= 1) identity = int64_t{1} << n;
+      if (d == 2 && n > 0) identity = int64_t{1} << (n - 1);
+      if (d > n) identity = 1;
+      if (identity != 0) {
+        EXPECT_EQ(size->lower, identity) << n << " " << d;
+        EXPECT_EQ(size->upper, identity) << n << " " << d;
+      }
+    }
+  }
+  EXPECT_EQ(known.size_of(8, 3)->upper, 20);
+  EXPECT_EQ(known.size_of(16, 9)->upper, 6);
+  EXPECT_FALSE(known.size_of(29, 3));
+}
+
+// No greedy code can beat the best possible: over every size and distance
+// the search answers, the count stays within the known upper value.
+TEST(KnownCodes, NoGreedyCountExceedsTheUpperValue) {
+  const KnownCodes known = KnownCodes::built_in();
+  for (int32_t n = 0; n <= largest_codeword_size; ++n) {
+    for (int32_t d = -1; d <= n + 1; ++d) {
+      const BestCode best = sweep_all_seeds({n, d}, best_engine()).best;
+      EXPECT_LE(best.member_count, known.size_of(n, d)->upper) << n << " " << d;
+    }
+  }
+}
+
+}  // namespace
