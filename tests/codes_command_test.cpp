@@ -294,7 +294,7 @@ class CheckedList {
               std::to_string(std::hash<std::string>{}(text)) + ".txt") {
     std::ofstream(path_) << text;
   }
-  ~CheckedList() { std::remove(path_.c_str()); }
+  ~CheckedList() { (void)std::remove(path_.c_str()); }
   const std::string& path() const { return path_; }
 
  private:

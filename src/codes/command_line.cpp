@@ -102,7 +102,9 @@ ParsedArgs parse_args(const std::vector<std::string>& args,
     if (spec == nullptr) throw UsageError("unknown option: " + name);
     if (!spec->takes_value) {
       if (equals != std::string::npos) {
-        throw UsageError("option " + name + " takes no value: " + arg);
+        std::string message = "option " + name + " takes no value: ";
+        message += arg;
+        throw UsageError(message);
       }
       parsed.options.emplace_back(name, "");
     } else if (equals != std::string::npos) {
