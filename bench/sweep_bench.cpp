@@ -8,6 +8,9 @@
 //   sweep-bench SIZE                     one size, every distance, per path
 //   sweep-bench SIZE DISTANCE            one cycle, per path
 //   sweep-bench SIZE DISTANCE METHOD     one cycle by dilation or scan
+//   sweep-bench constrained              size 16, distances 2-15, fastest
+//                                        path: a few excluded words, a start
+//                                        word, or a weight, against none
 #include <sys/resource.h>
 
 #include <charconv>
@@ -70,7 +73,7 @@ void time_distances(const Bench& bench, int32_t size, int32_t first,
       best = t.best;
       std::printf("  %10.4f", t.seconds);
     }
-    std::printf("  %7d  %5d\n", best.member_count, best.seed);
+    std::printf("  %7d  %5d\n", best.member_count, best.seed.value_or(-1));
     (void)std::fflush(stdout);
   }
   std::printf("   total");
@@ -99,6 +102,48 @@ void compare_with_reference(const Engine& engine, const SearchParams& params) {
       params.size, params.distance, plain.seconds,
       std::string(isa_name(engine.isa)).c_str(), fast.seconds,
       plain.seconds / fast.seconds, same ? "same result" : "RESULTS DIFFER");
+}
+
+// A constrained search takes at most about as long as the plain one.
+void time_constraints(const Engine& engine) {
+  struct Variant {
+    const char* name;
+    SearchParams extra;
+  };
+  const std::vector<Variant> variants = {
+      {"excluded 0,255,0xffff", {0, 0, {0, 255, 0xffff}, {}, {}}},
+      {"start word 0x0f0f", {0, 0, {}, {}, {0x0f0f}}},
+      {"weight 8", {0, 0, {}, 8, {}}},
+  };
+  std::printf("size 16, %s, %d workers: seconds, and ratio to none\n",
+              std::string(isa_name(engine.isa)).c_str(), engine.workers);
+  std::printf("distance      none");
+  for (const Variant& v : variants) std::printf("  %24s", v.name);
+  std::printf("\n");
+  std::vector<double> totals(variants.size() + 1, 0.0);
+  for (int32_t distance = 2; distance <= 15; ++distance) {
+    const SearchParams plain{16, distance};
+    const double base =
+        time_of([&] { return sweep_all_seeds(plain, engine).best; }).seconds;
+    totals[0] += base;
+    std::printf("%8d  %8.4f", distance, base);
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      SearchParams params = variants[i].extra;
+      params.size = 16;
+      params.distance = distance;
+      const double t =
+          time_of([&] { return sweep_all_seeds(params, engine).best; })
+              .seconds;
+      totals[i + 1] += t;
+      std::printf("  %15.4f (%5.2fx)", t, t / base);
+    }
+    std::printf("\n");
+  }
+  std::printf("   total  %8.3f", totals[0]);
+  for (std::size_t i = 1; i < totals.size(); ++i) {
+    std::printf("  %15.3f (%5.2fx)", totals[i], totals[i] / totals[0]);
+  }
+  std::printf("\n");
 }
 
 void print_peak_memory() {
@@ -144,6 +189,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "constrained") {
+    time_constraints(bench.engines.back());
+    print_peak_memory();
+    return 0;
+  }
   if (args.size() > 3) return usage_error("too many arguments");
   std::optional<int32_t> size;
   std::optional<int32_t> distance;
@@ -174,7 +224,7 @@ int main(int argc, char** argv) {
   } else {
     time_distances(bench, 16, 2, 15);
     const Engine& fastest = bench.engines.back();
-    for (const SearchParams params :
+    for (const SearchParams& params :
          {SearchParams{10, 2}, SearchParams{10, 3}, SearchParams{10, 5},
           SearchParams{10, 7}, SearchParams{11, 3}, SearchParams{12, 5}}) {
       compare_with_reference(fastest, params);

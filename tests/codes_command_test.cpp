@@ -151,9 +151,10 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
       {{"3", "2", "--seed"}, "missing value for --seed"},
       {{"3", "2", "--seed", "8"},
        "seed must be a codeword of the space, 0 to 7: 8"},
-      {{"3", "2", "--format", "csv"}, "--format goes with --table or --check"},
+      {{"3", "2", "--format", "markdown"},
+       "unknown format: 'markdown' (text, csv, json, c, verilog, vhdl)"},
       {{"--table", "3", "2", "--seed", "1"},
-       "--seed goes with a single code (not --table or --check)"},
+       "--seed goes with a single code (not --table, --check or --words)"},
       {{"--table", "3", "2", "--format", "xml"},
        "unknown format: 'xml' (text, csv, markdown)"},
       {{"--table", "3-17", "2"}, "size must be 0 to 16: 17"},
@@ -394,7 +395,8 @@ TEST(CheckCommand, BadListsAndFilesFailWithOneLine) {
       {{"--check", "-", "--format", "csv"},
        "unknown format: 'csv' (text, json)"},
       {{"--check", "-", "5"}, "unexpected argument: '5'"},
-      {{"--check", "-", "--table"}, "--table and --check do not go together"},
+      {{"--check", "-", "--table"},
+       "--table, --check and --words do not go together"},
       {{"8", "3", "--distance", "3"}, "--distance goes with --check"},
   };
   for (const BadCommandLine& c : usage) {

@@ -47,7 +47,7 @@ TEST(FastSweep, MatchesTheStepByStepSearchSeedBySeed) {
 
 // Sizes where a path has several seed groups per worker.
 TEST(FastSweep, MatchesTheStepByStepSearchOnLargerSizes) {
-  for (const SearchParams params :
+  for (const SearchParams& params :
        {SearchParams{10, 3}, SearchParams{10, 5}, SearchParams{11, 6}}) {
     const SeedSweep plain = reference_sweep(params);
     for (const Engine& engine : every_engine()) {

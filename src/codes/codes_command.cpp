@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "code_check.h"
+#include "code_output.h"
 #include "command_line.h"
 #include "fast_sweep.h"
 #include "known_codes.h"
@@ -32,8 +33,9 @@ constexpr int64_t widest_distance_range = 100;
 
 constexpr std::string_view usage_text =
     R"(Usage:
-  hamming-codes SIZE DISTANCE [--seed S]
-  hamming-codes --table SIZES DISTANCES [--format text|csv|markdown]
+  hamming-codes SIZE DISTANCE [--seed S] [SPACE] [CODE FORMAT]
+  hamming-codes --words K DISTANCE [SPACE] [CODE FORMAT]
+  hamming-codes --table SIZES DISTANCES [SPACE] [--format text|csv|markdown]
   hamming-codes --check FILE [--size N] [--distance D] [--format text|json]
   hamming-codes -h | --help | --version
 
@@ -45,6 +47,8 @@ Beside it stands the best known size of any code of that length and distance,
 A(n,d), from the literature; "optimal" when the greedy code reaches it.
 
   --seed S        print the code grown from seed S instead
+  --words K       find the smallest SIZE at which some seed's code has K
+                  members, and print K of them (from the smallest such seed)
   --table         print max members / smallest seed for every pair of
                   SIZES and DISTANCES, each a number or a range such as 3-16;
                   a * marks a count that reaches the best known size
@@ -57,10 +61,22 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   fewest that hold the largest)
   --distance D    with --check: the distance the list must keep; the pairs
                   too close are listed and the exit status is 1
-  --format F      text (the default); for tables also csv or markdown, for
-                  --check also json
   -h, --help      show this help
   --version       show the version
+
+SPACE, for codes, --words and tables:
+  --exclude LIST  words never in a code: numbers and ranges, comma-separated
+                  (0,255 or 0x00-0x0f)
+  --weight W      only words with exactly W ones
+  --include LIST  start words: every code begins with them, in the order
+                  given, then the seed, then the ascending pass. A seed nearer
+                  than DISTANCE to a start word is skipped.
+
+CODE FORMAT, for codes and --words:
+  --format F      text (the default), csv, json, c, verilog or vhdl
+  --name NAME     the identifier for c, verilog and vhdl (default: code)
+
+Tables take --format text, csv or markdown; --check takes text or json.
 
 SIZE is 0 to 16; DISTANCE is any whole number (a range at most 100 wide).
 Numbers are decimal, 0x hexadecimal or 0b binary, with an optional sign; a
@@ -74,32 +90,46 @@ Environment:
                     process may use)
 
 Exit status: 0 on success; 1 when the search or the output failed, a file
-could not be read, or a checked list does not keep --distance; 2 for a bad
-command line or setting, or a line of a checked list that is not a word.
+could not be read, no size holds --words K, or a checked list does not keep
+--distance; 2 for a bad command line or setting, or a line of a checked list
+that is not a word.
 )";
 
 const std::vector<OptionSpec> option_specs = {
-    {"--help", false}, {"--version", false}, {"--table", false},
-    {"--seed", true},  {"--format", true},   {"--check", true},
-    {"--size", true},  {"--distance", true},
+    {"--help", false},   {"--version", false}, {"--table", false},
+    {"--seed", true},    {"--format", true},   {"--check", true},
+    {"--size", true},    {"--distance", true}, {"--words", true},
+    {"--exclude", true}, {"--weight", true},   {"--include", true},
+    {"--name", true},
 };
 
-enum class Format { text, csv, markdown, json };
+enum class Format { text, csv, markdown, json, c, verilog, vhdl };
 
 // A file that cannot be read: a failure, not a usage error.
 struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A question with no answer, such as K words no size holds.
+struct NoAnswer : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class Mode { help, version, code, words, table, check };
+
 struct Request {
-  bool help = false;
-  bool version = false;
-  bool table = false;
+  Mode mode = Mode::code;
   std::optional<std::string> check;  // the file to check
   std::optional<int32_t> seed;
+  std::optional<int32_t> words;  // K of --words
   std::optional<int32_t> word_size;
   std::optional<int32_t> required_distance;
   std::optional<Format> format;
+  std::string name = "code";
+  // The space's limits, for codes, --words and tables.
+  std::vector<int32_t> excluded;
+  std::optional<int32_t> weight;
+  std::vector<int32_t> start_words;
   std::vector<std::string> operands;
 };
 
@@ -122,33 +152,30 @@ void check_size(int64_t size, const CommandSetup& setup) {
 }
 
 // The formats each kind of answer comes in, the default first.
-Format format_or_fail(std::string_view name, bool table, bool check) {
-  const std::vector<std::pair<std::string_view, Format>> formats =
-      table
-          ? std::vector<std::pair<std::string_view, Format>>{{"text",
-                                                              Format::text},
-                                                             {"csv",
-                                                              Format::csv},
-                                                             {"markdown",
-                                                              Format::markdown}}
-      : check ? std::vector<std::pair<std::string_view, Format>>{{"text",
-                                                                  Format::text},
-                                                                 {"json",
-                                                                  Format::json}}
-              : std::vector<std::pair<std::string_view, Format>>{};
+Format format_or_fail(std::string_view name, Mode mode) {
+  using Named = std::pair<std::string_view, Format>;
+  std::vector<Named> formats;
+  if (mode == Mode::table) {
+    formats = {{"text", Format::text},
+               {"csv", Format::csv},
+               {"markdown", Format::markdown}};
+  } else if (mode == Mode::check) {
+    formats = {{"text", Format::text}, {"json", Format::json}};
+  } else {
+    formats = {{"text", Format::text}, {"csv", Format::csv},
+               {"json", Format::json}, {"c", Format::c},
+               {"verilog", Format::verilog}, {"vhdl", Format::vhdl}};
+  }
   std::string names;
   for (const auto& [known, format] : formats) {
     if (name == known) return format;
     names += (names.empty() ? "" : ", ") + std::string(known);
   }
-  if (formats.empty()) {
-    throw UsageError("--format goes with --table or --check");
-  }
   throw UsageError("unknown format: '" + std::string(name) + "' (" + names +
                    ")");
 }
 
-// Options that only go with one kind of request.
+// Options that only go with some kinds of request.
 void check_belongs(const ParsedArgs& parsed, std::string_view option,
                    bool allowed, std::string_view with) {
   if (parsed.has(option) && !allowed) {
@@ -156,24 +183,70 @@ void check_belongs(const ParsedArgs& parsed, std::string_view option,
   }
 }
 
+// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"), in
+// the order given. Ranges are cut to the largest space: words past it are
+// in no space.
+std::vector<int32_t> word_list_or_fail(std::string_view text,
+                                       std::string_view what) {
+  std::vector<int32_t> words;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view item = text.substr(start, comma - start);
+    const Range range = number_range(item, what);
+    const int64_t first = std::max<int64_t>(range.first, 0);
+    const int64_t last =
+        std::min<int64_t>(range.last, int64_t{1} << largest_codeword_size);
+    if (range.first < 0) {
+      throw UsageError(std::string(what) + " must not be negative: '" +
+                       std::string(item) + "'");
+    }
+    for (int64_t word = first; word <= last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+    if (comma == text.size()) return words;
+    start = comma + 1;
+  }
+}
+
 Request parse_request(const std::vector<std::string>& args) {
   const ParsedArgs parsed = parse_args(args, option_specs);
   Request request;
-  request.help = parsed.has("--help");
-  request.version = parsed.has("--version");
-  request.table = parsed.has("--table");
-  request.check = parsed.value("--check");
   request.operands = parsed.operands;
-  if (request.help || request.version) return request;
-  if (request.table && request.check) {
-    throw UsageError("--table and --check do not go together");
+  if (parsed.has("--help")) request.mode = Mode::help;
+  if (parsed.has("--version")) request.mode = Mode::version;
+  if (request.mode == Mode::help || request.mode == Mode::version) {
+    return request;
   }
-  check_belongs(parsed, "--seed", !request.table && !request.check,
-                "a single code (not --table or --check)");
-  check_belongs(parsed, "--size", request.check.has_value(), "--check");
-  check_belongs(parsed, "--distance", request.check.has_value(), "--check");
+  const int kinds = (parsed.has("--table") ? 1 : 0) +
+                    (parsed.has("--check") ? 1 : 0) +
+                    (parsed.has("--words") ? 1 : 0);
+  if (kinds > 1) {
+    throw UsageError("--table, --check and --words do not go together");
+  }
+  if (parsed.has("--table")) request.mode = Mode::table;
+  if (parsed.has("--words")) request.mode = Mode::words;
+  request.check = parsed.value("--check");
+  if (request.check) request.mode = Mode::check;
+  const Mode mode = request.mode;
+  const bool one_code = mode == Mode::code || mode == Mode::words;
+  check_belongs(parsed, "--seed", mode == Mode::code,
+                "a single code (not --table, --check or --words)");
+  check_belongs(parsed, "--size", mode == Mode::check, "--check");
+  check_belongs(parsed, "--distance", mode == Mode::check, "--check");
+  check_belongs(parsed, "--name", one_code, "a code or --words");
+  for (const char* option : {"--exclude", "--weight", "--include"}) {
+    check_belongs(parsed, option, mode != Mode::check,
+                  "codes, --words and --table");
+  }
   if (const auto seed = parsed.value("--seed")) {
     request.seed = whole_number(*seed, "seed");
+  }
+  if (const auto words = parsed.value("--words")) {
+    request.words = whole_number(*words, "--words");
+    if (*request.words < 1) {
+      throw UsageError("--words must be 1 or more: " + *words);
+    }
   }
   if (const auto size = parsed.value("--size")) {
     request.word_size = whole_number(*size, "size");
@@ -185,111 +258,174 @@ Request parse_request(const std::vector<std::string>& args) {
     request.required_distance = whole_number(*distance, "distance");
   }
   if (const auto format = parsed.value("--format")) {
-    request.format =
-        format_or_fail(*format, request.table, request.check.has_value());
+    request.format = format_or_fail(*format, mode);
   }
-  const std::size_t operands_wanted = request.check ? 0 : 2;
+  if (const auto name = parsed.value("--name")) {
+    if (const auto problem = identifier_problem(*name)) {
+      throw UsageError(*problem);
+    }
+    request.name = *name;
+  }
+  if (const auto excluded = parsed.value("--exclude")) {
+    request.excluded = word_list_or_fail(*excluded, "excluded word");
+  }
+  if (const auto weight = parsed.value("--weight")) {
+    request.weight = whole_number(*weight, "weight");
+    if (*request.weight < 0) {
+      throw UsageError("--weight must not be negative: " + *weight);
+    }
+  }
+  if (const auto include = parsed.value("--include")) {
+    request.start_words = word_list_or_fail(*include, "start word");
+  }
+  const std::size_t operands_wanted =
+      mode == Mode::check ? 0 : (mode == Mode::words ? 1 : 2);
   if (request.operands.size() > operands_wanted) {
     throw UsageError("unexpected argument: '" +
                      request.operands[operands_wanted] + "'");
   }
   if (request.operands.size() < operands_wanted) {
-    throw UsageError(request.table
+    throw UsageError(mode == Mode::table
                          ? "--table needs SIZES and DISTANCES (see --help)"
+                     : mode == Mode::words
+                         ? "--words needs K and DISTANCE (see --help)"
                          : "expected SIZE and DISTANCE (see --help)");
   }
   return request;
 }
 
-std::string members_text(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " member" : " members");
+SearchParams params_of(const Request& request, int32_t size,
+                       int32_t distance) {
+  return {size, distance, request.excluded, request.weight,
+          request.start_words};
 }
 
-// "A(8,3) = 20", or "5421 <= A(20,3) <= 6552" where only bounds are known;
-// ", optimal" when `members` reaches the largest possible.
-std::string best_known_text(const KnownSize& known, const SearchParams& params,
-                            int64_t members) {
-  const std::string a = "A(" + std::to_string(params.size) + "," +
-                        std::to_string(params.distance) + ")";
-  std::string text = known.lower == known.upper
-                         ? a + " = " + std::to_string(known.upper)
-                         : std::to_string(known.lower) + " <= " + a +
-                               " <= " + std::to_string(known.upper);
-  if (members >= known.upper) text += ", optimal";
-  return text;
-}
-
-// Smallest distance between two members: the first radius at which some
-// member finds another one, trying error patterns by weight.
-std::optional<int32_t> minimum_distance(const std::vector<int32_t>& members,
-                                        int32_t size) {
-  if (members.size() < 2) return std::nullopt;
-  std::vector<bool> is_member(std::size_t{1} << size);
-  for (int32_t m : members) is_member[static_cast<std::size_t>(m)] = true;
-  std::vector<std::vector<int32_t>> patterns_by_weight(
-      static_cast<std::size_t>(size) + 1);
-  for (int32_t e = 1; e < (int32_t{1} << size); ++e) {
-    patterns_by_weight[static_cast<std::size_t>(
-                           std::popcount(static_cast<uint32_t>(e)))]
-        .push_back(e);
+// Refuses start words that do not fit this size and distance.
+void check_start_words(const SearchParams& params) {
+  if (const auto problem = start_word_problem(params)) {
+    throw UsageError(*problem);
   }
-  for (int32_t weight = 1; weight <= size; ++weight) {
-    for (int32_t m : members) {
-      for (int32_t e : patterns_by_weight[static_cast<std::size_t>(weight)]) {
-        if (is_member[static_cast<std::size_t>(m ^ e)]) return weight;
+}
+
+CodeFormat code_format_of(const Request& request, int32_t size) {
+  const Format format = request.format.value_or(Format::text);
+  if ((format == Format::verilog || format == Format::vhdl) && size < 1) {
+    throw UsageError("--format verilog and vhdl need a size of 1 or more");
+  }
+  switch (format) {
+    case Format::csv:
+      return CodeFormat::csv;
+    case Format::json:
+      return CodeFormat::json;
+    case Format::c:
+      return CodeFormat::c;
+    case Format::verilog:
+      return CodeFormat::verilog;
+    case Format::vhdl:
+      return CodeFormat::vhdl;
+    default:
+      return CodeFormat::text;
+  }
+}
+
+// A best known size shows beside codes of the plain space only.
+std::optional<KnownSize> known_size(const SearchParams& params) {
+  if (params.constrained()) return std::nullopt;
+  return KnownCodes::built_in().size_of(params.size, params.distance);
+}
+
+void print_code(const Request& request, const CommandSetup& setup,
+                std::ostream& out) {
+  const SearchParams params =
+      params_of(request, operand_number(request.operands[0], "size"),
+                operand_number(request.operands[1], "distance"));
+  check_size(params.size, setup);
+  check_start_words(params);
+  const CodeFormat format = code_format_of(request, params.size);
+  FoundCode code{params, CodeOrigin::largest, std::nullopt, 0, {},
+                 std::nullopt, known_size(params)};
+  if (request.seed) {
+    const int32_t seed = *request.seed;
+    if (!is_seed_of(params, seed)) {
+      throw UsageError(
+          params.constrained()
+              ? "seed " + std::to_string(seed) +
+                    " is no seed of this space (outside it, or nearer than "
+                    "the distance to a start word)"
+              : "seed must be a codeword of the space, 0 to " +
+                    std::to_string(space_size(params) - 1) + ": " +
+                    std::to_string(seed));
+    }
+    code.origin = CodeOrigin::chosen_seed;
+    code.seed = seed;
+  } else {
+    code.seed = sweep_all_seeds(params, setup.engine).best.seed;
+  }
+  code.members = members_from(params, code.seed, setup.engine);
+  code.code_size = static_cast<int32_t>(code.members.size());
+  write_code(code, format, request.name, out);
+}
+
+// The K words of --words: the start words first, then the smallest of the
+// other members; shown in ascending order.
+std::vector<int32_t> first_words(const std::vector<int32_t>& members,
+                                 const std::vector<int32_t>& start_words,
+                                 std::size_t k) {
+  std::vector<int32_t> chosen(start_words.begin(),
+                              start_words.begin() +
+                                  static_cast<std::ptrdiff_t>(
+                                      std::min(k, start_words.size())));
+  for (int32_t member : members) {
+    if (chosen.size() == k) break;
+    if (std::find(start_words.begin(), start_words.end(), member) ==
+        start_words.end()) {
+      chosen.push_back(member);
+    }
+  }
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
+}
+
+void print_words(const Request& request, const CommandSetup& setup,
+                 std::ostream& out) {
+  const int32_t k = *request.words;
+  const int32_t distance = operand_number(request.operands[0], "distance");
+  const CodeFormat format = code_format_of(request, 1);
+  for (int32_t size = 0; size <= setup.largest_size; ++size) {
+    const SearchParams params = params_of(request, size, distance);
+    // Start words that do not fit a small size may fit a larger one.
+    if (start_word_problem(params)) continue;
+    const SeedSweep sweep = sweep_all_seeds(params, setup.engine);
+    if (sweep.best.member_count < k) continue;
+    std::optional<int32_t> seed = sweep.best.seed;
+    for (std::size_t s = 0; s < sweep.counts.size(); ++s) {
+      if (sweep.counts[s] >= k) {
+        seed = static_cast<int32_t>(s);
+        break;
       }
     }
+    const std::vector<int32_t> members =
+        members_from(params, seed, setup.engine);
+    FoundCode code{params,
+                   CodeOrigin::words,
+                   seed,
+                   static_cast<int32_t>(members.size()),
+                   first_words(members, params.start_words,
+                               static_cast<std::size_t>(k)),
+                   k,
+                   known_size(params)};
+    write_code(code, format, request.name, out);
+    return;
   }
-  return std::nullopt;  // unreachable: two distinct members differ somewhere
-}
-
-void print_code(const SearchParams& params, std::optional<int32_t> seed,
-                const CommandSetup& setup, std::ostream& out) {
-  const auto [size, distance] = params;
-  const Engine& engine = setup.engine;
-  check_size(size, setup);
-  int32_t chosen = 0;
-  if (seed) {
-    if (*seed < 0 || *seed >= space_size(params)) {
-      throw UsageError("seed must be a codeword of the space, 0 to " +
-                       std::to_string(space_size(params) - 1) + ": " +
-                       std::to_string(*seed));
-    }
-    chosen = *seed;
-  } else {
-    chosen = sweep_all_seeds(params, engine).best.seed;
-  }
-  const std::vector<int32_t> members = members_from(params, chosen, engine);
-  out << "codeword size " << size << ", minimum distance " << distance << '\n';
-  if (seed) {
-    out << "code grown from seed " << chosen << ": "
-        << members_text(members.size()) << '\n';
-  } else {
-    out << "largest code: " << members_text(members.size())
-        << ", first reached from seed " << chosen << '\n';
-    if (const auto known = KnownCodes::built_in().size_of(size, distance)) {
-      out << "best known code: "
-          << best_known_text(*known, params,
-                             static_cast<int64_t>(members.size()))
-          << '\n';
-    }
-  }
-  for (int32_t m : members) {
-    out << binary_text(static_cast<uint64_t>(m), size) << ' ' << m << '\n';
-  }
-  const std::optional<int32_t> actual = minimum_distance(members, size);
-  out << "actual minimum distance: ";
-  if (actual) {
-    out << *actual << '\n';
-  } else {
-    out << "none (a single member)\n";
-  }
+  throw NoAnswer("no size up to " + std::to_string(setup.largest_size) +
+                 " bits holds " + std::to_string(k) + " words at distance " +
+                 std::to_string(distance) + " by this search");
 }
 
 struct TableCell {
   int32_t size;
   int32_t distance;
-  BestCode best;
+  std::optional<BestCode> best;  // none where the start words do not fit
   std::optional<KnownSize> known;
 };
 
@@ -298,12 +434,18 @@ constexpr std::string_view optimal_legend =
     "* reaches the best known size of any code, A(n,d): optimal";
 
 bool is_optimal(const TableCell& cell) {
-  return cell.known && cell.best.member_count >= cell.known->upper;
+  return cell.best && cell.known &&
+         cell.best->member_count >= cell.known->upper;
+}
+
+std::string seed_or_dash(const BestCode& best) {
+  return best.seed ? std::to_string(*best.seed) : "-";
 }
 
 std::string cell_text(const TableCell& cell) {
-  return std::to_string(cell.best.member_count) + " / " +
-         std::to_string(cell.best.seed) +
+  if (!cell.best) return "-";
+  return std::to_string(cell.best->member_count) + " / " +
+         seed_or_dash(*cell.best) +
          std::string(is_optimal(cell) ? optimal_mark : "");
 }
 
@@ -311,8 +453,10 @@ void write_csv(const std::vector<TableCell>& cells, std::ostream& out) {
   out << "size,distance,max_member_size,min_codeword,best_known_lower,"
          "best_known_upper\n";
   for (const TableCell& c : cells) {
-    out << c.size << ',' << c.distance << ',' << c.best.member_count << ','
-        << c.best.seed << ',';
+    out << c.size << ',' << c.distance << ',';
+    if (c.best) out << c.best->member_count << ',' << seed_or_dash(*c.best);
+    if (!c.best) out << ',';
+    out << ',';
     if (c.known) out << c.known->lower << ',' << c.known->upper;
     if (!c.known) out << ',';
     out << '\n';
@@ -365,8 +509,11 @@ void write_grid(const std::vector<TableCell>& cells, Range distances,
   }
 }
 
-void print_table(const std::string& size_text, const std::string& distance_text,
-                 Format format, const CommandSetup& setup, std::ostream& out) {
+void print_table(const Request& request, const CommandSetup& setup,
+                 std::ostream& out) {
+  const std::string& size_text = request.operands[0];
+  const std::string& distance_text = request.operands[1];
+  const Format format = request.format.value_or(Format::text);
   const Range sizes = number_range(size_text, "size");
   check_size(sizes.first, setup);
   check_size(sizes.last, setup);
@@ -388,11 +535,16 @@ void print_table(const std::string& size_text, const std::string& distance_text,
                     std::to_string(distance) + " (" +
                     std::to_string(cells.size() + 1) + " of " +
                     std::to_string(total) + ")");
-      const SearchParams params{static_cast<int32_t>(size),
-                                static_cast<int32_t>(distance)};
-      cells.push_back({params.size, params.distance,
-                       sweep_all_seeds(params, setup.engine).best,
-                       known.size_of(params.size, params.distance)});
+      const SearchParams params = params_of(
+          request, static_cast<int32_t>(size), static_cast<int32_t>(distance));
+      TableCell& cell = cells.emplace_back(
+          TableCell{params.size, params.distance, std::nullopt,
+                    params.constrained()
+                        ? std::nullopt
+                        : known.size_of(params.size, params.distance)});
+      if (!start_word_problem(params)) {
+        cell.best = sweep_all_seeds(params, setup.engine).best;
+      }
     }
   }
   if (format == Format::csv) {
@@ -439,20 +591,25 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
   int status = 0;
   try {
     const Request request = parse_request(args);
-    if (request.help) {
-      text << usage_text;
-    } else if (request.version) {
-      text << program << ' ' << HAMMING_VERSION << '\n';
-    } else if (request.table) {
-      print_table(request.operands[0], request.operands[1],
-                  request.format.value_or(Format::text), setup, text);
-    } else if (request.check) {
-      status = print_check(request, setup, text);
-    } else {
-      const SearchParams params{
-          operand_number(request.operands[0], "size"),
-          operand_number(request.operands[1], "distance")};
-      print_code(params, request.seed, setup, text);
+    switch (request.mode) {
+      case Mode::help:
+        text << usage_text;
+        break;
+      case Mode::version:
+        text << program << ' ' << HAMMING_VERSION << '\n';
+        break;
+      case Mode::table:
+        print_table(request, setup, text);
+        break;
+      case Mode::check:
+        status = print_check(request, setup, text);
+        break;
+      case Mode::words:
+        print_words(request, setup, text);
+        break;
+      case Mode::code:
+        print_code(request, setup, text);
+        break;
     }
   } catch (const UsageError& e) {
     err << program << ": " << e.what() << std::endl;
@@ -461,6 +618,9 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
     err << program << ": " << e.what() << std::endl;
     return 2;
   } catch (const FileError& e) {
+    err << program << ": " << e.what() << std::endl;
+    return 1;
+  } catch (const NoAnswer& e) {
     err << program << ": " << e.what() << std::endl;
     return 1;
   } catch (const std::bad_alloc&) {

@@ -82,7 +82,7 @@ void write_report(std::ostream& out, const SearchParams& params,
       << "  Min distance : " << params.distance;
   end_line(out);
   out << "MaxMember size  : " << best.member_count;
-  out << " Min codeword : " << best.seed;
+  out << " Min codeword : " << best.seed.value();  // every space has a seed
   end_line(out);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -11,10 +12,13 @@
 
 namespace {
 
-void check_size(const SearchParams& params) {
+void check_params(const SearchParams& params) {
   if (params.size < 0 || params.size > largest_codeword_size) {
     throw std::invalid_argument("codeword size must be 0 to 16, not " +
                                 std::to_string(params.size));
+  }
+  if (const auto problem = start_word_problem(params)) {
+    throw std::invalid_argument(*problem);
   }
 }
 
@@ -46,13 +50,76 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
 }  // namespace
 
 BestCode best_of(const std::vector<int32_t>& counts) {
-  BestCode best{0, 0};
+  BestCode best{0, std::nullopt};
   for (std::size_t seed = 0; seed < counts.size(); ++seed) {
     if (counts[seed] > best.member_count) {
       best = {counts[seed], static_cast<int32_t>(seed)};
     }
   }
   return best;
+}
+
+std::optional<std::string> start_word_problem(const SearchParams& params) {
+  const std::vector<WordClass> classes = classify_words(params);
+  const auto in_space = [&](int32_t word) {
+    return word >= 0 && word < space_size(params) &&
+           classes[static_cast<std::size_t>(word)] != WordClass::outside;
+  };
+  for (std::size_t i = 0; i < params.start_words.size(); ++i) {
+    const int32_t word = params.start_words[i];
+    if (!in_space(word)) {
+      return "start word " + std::to_string(word) +
+             " is not in the space of " + std::to_string(params.size) +
+             "-bit words" + (params.excluded.empty() ? "" : " not excluded") +
+             (params.weight ? " of weight " + std::to_string(*params.weight)
+                            : "");
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      const int32_t other = params.start_words[j];
+      const int distance =
+          std::popcount(static_cast<uint32_t>(word ^ other));
+      if (distance < params.distance) {
+        return "start words " + std::to_string(other) + " and " +
+               std::to_string(word) + " lie at distance " +
+               std::to_string(distance) + ", nearer than " +
+               std::to_string(params.distance);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<WordClass> classify_words(const SearchParams& params) {
+  const int32_t space = space_size(params);
+  std::vector<WordClass> classes(static_cast<std::size_t>(space),
+                                 WordClass::allowed);
+  for (int32_t word : params.excluded) {
+    if (word >= 0 && word < space) {
+      classes[static_cast<std::size_t>(word)] = WordClass::outside;
+    }
+  }
+  for (int32_t word = 0; word < space; ++word) {
+    const bool wrong_weight =
+        params.weight &&
+        std::popcount(static_cast<uint32_t>(word)) != *params.weight;
+    const bool near_start = std::any_of(
+        params.start_words.begin(), params.start_words.end(),
+        [&](int32_t start) {
+          return std::popcount(static_cast<uint32_t>(word ^ start)) <
+                 params.distance;
+        });
+    if (wrong_weight || near_start) {
+      classes[static_cast<std::size_t>(word)] = WordClass::outside;
+    }
+  }
+  // Marked last: a start word is near itself. (Start words outside the
+  // space are refused before any search.)
+  for (int32_t word : params.start_words) {
+    if (word >= 0 && word < space) {
+      classes[static_cast<std::size_t>(word)] = WordClass::start;
+    }
+  }
+  return classes;
 }
 
 // Measured with sweep-bench: below distance 6 the codes are large and the
@@ -65,9 +132,76 @@ SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine) {
   return sweep_all_seeds(params, engine, quickest_method(params.distance));
 }
 
+namespace {
+
+// Fills counts by the kernels, on the engine's workers.
+void count_by_kernels(const SearchParams& params, const WordClass* classes,
+                      const Engine& engine, SweepMethod method,
+                      std::vector<int32_t>& counts) {
+  const KernelSet& kernels = kernels_for(engine.isa);
+  const int32_t groups =
+      std::max(1, space_size(params) / kernels.seeds_per_group);
+  std::atomic<int32_t> next_group{0};
+  std::atomic<int32_t> finished_groups{0};
+  run_workers(kernels,
+              KernelJob{params.size, params.distance, classes, method,
+                        &next_group, &finished_groups},
+              std::clamp(engine.workers, 1, groups), groups, counts.data());
+}
+
+// The seeds of a constrained space: allowed words, and at a distance of 0
+// or less also the start words, which are then near nothing.
+bool is_seed(WordClass word_class, int32_t distance) {
+  return word_class == WordClass::allowed ||
+         (word_class == WordClass::start && distance <= 0);
+}
+
+SeedSweep constrained_sweep(const SearchParams& params, const Engine& engine,
+                            SweepMethod method) {
+  const std::vector<WordClass> classes = classify_words(params);
+  SeedSweep sweep;
+  sweep.counts.assign(classes.size(), 0);
+  if (params.distance <= 1) {
+    // Nothing is excluded: every code is the whole space.
+    const auto space_words = static_cast<int32_t>(
+        std::count_if(classes.begin(), classes.end(), [](WordClass c) {
+          return c != WordClass::outside;
+        }));
+    sweep.counts.assign(classes.size(), space_words);
+  } else {
+    // The dilation method works on blocks of 8 codewords and needs a
+    // distance below the size; the scan takes any other case.
+    const bool dilation_fits = params.size >= 3 &&
+                               params.distance < params.size &&
+                               method == SweepMethod::dilation;
+    count_by_kernels(params, classes.data(), engine,
+                     dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
+                     sweep.counts);
+  }
+  for (std::size_t word = 0; word < classes.size(); ++word) {
+    if (!is_seed(classes[word], params.distance)) sweep.counts[word] = 0;
+  }
+  sweep.best = best_of(sweep.counts);
+  if (!sweep.best.seed) {
+    sweep.best.member_count = static_cast<int32_t>(
+        members_from(params, std::nullopt, engine).size());
+  }
+  return sweep;
+}
+
+}  // namespace
+
+bool is_seed_of(const SearchParams& params, int32_t word) {
+  if (word < 0 || word >= space_size(params)) return false;
+  if (!params.constrained()) return true;
+  return is_seed(classify_words(params)[static_cast<std::size_t>(word)],
+                 params.distance);
+}
+
 SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
                           SweepMethod method) {
-  check_size(params);
+  check_params(params);
+  if (params.constrained()) return constrained_sweep(params, engine, method);
   const int32_t space = space_size(params);
   SeedSweep sweep;
   // These distances settle every seed alike: nothing is excluded, only the
@@ -79,29 +213,35 @@ SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
   } else if (params.distance == params.size) {
     sweep.counts.assign(static_cast<std::size_t>(space), 2);
   } else {
-    const KernelSet& kernels = kernels_for(engine.isa);
     sweep.counts.assign(static_cast<std::size_t>(space), 0);
-    const int32_t groups = std::max(1, space / kernels.seeds_per_group);
-    std::atomic<int32_t> next_group{0};
-    std::atomic<int32_t> finished_groups{0};
-    run_workers(
-        kernels, KernelJob{params, method, &next_group, &finished_groups},
-        std::clamp(engine.workers, 1, groups), groups, sweep.counts.data());
+    count_by_kernels(params, nullptr, engine, method, sweep.counts);
   }
   sweep.best = best_of(sweep.counts);
   return sweep;
 }
 
-std::vector<int32_t> members_from(const SearchParams& params, int32_t seed,
+std::vector<int32_t> members_from(const SearchParams& params,
+                                  std::optional<int32_t> seed,
                                   const Engine& engine) {
-  check_size(params);
-  if (seed < 0 || seed >= space_size(params)) {
-    throw std::invalid_argument("seed " + std::to_string(seed) +
-                                " lies outside the codeword space");
+  check_params(params);
+  std::vector<WordClass> classes;
+  if (params.constrained()) classes = classify_words(params);
+  const bool seed_fits =
+      seed && *seed >= 0 && *seed < space_size(params) &&
+      (classes.empty() ||
+       is_seed(classes[static_cast<std::size_t>(*seed)], params.distance));
+  if (seed && !seed_fits) {
+    throw std::invalid_argument("seed " + std::to_string(*seed) +
+                                " is no seed of the space");
+  }
+  if (!seed && classes.empty()) {
+    throw std::invalid_argument("a code without a seed needs start words");
   }
   // Below distance 1 nothing is excluded, exactly as at distance 1.
-  const SearchParams kernel_params{params.size, std::max(params.distance, 1)};
   std::vector<int32_t> members;
-  kernels_for(engine.isa).grow_members(kernel_params, seed, members);
+  kernels_for(engine.isa)
+      .grow_members(params.size, std::max(params.distance, 1),
+                    classes.empty() ? nullptr : classes.data(),
+                    seed.value_or(-1), members);
   return members;
 }

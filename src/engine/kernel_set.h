@@ -17,7 +17,11 @@
 // none is left, fills the counts of their seeds, and counts each group it
 // finished in finished_groups.
 struct KernelJob {
-  SearchParams params;
+  int32_t size;
+  int32_t distance;
+  // The class of every word for a constrained search; nullptr when every
+  // word is allowed. A seed's count is meaningful only if it is a seed.
+  const WordClass* classes;
   SweepMethod method;
   std::atomic<int32_t>* next_group;
   std::atomic<int32_t>* finished_groups;
@@ -39,11 +43,13 @@ struct KernelSet {
   int32_t seeds_per_group;
   // Extensions the build was compiled with; the CPU must have all of them.
   CpuFeatures required_features;
-  // Needs 2 <= distance < size.
+  // The dilation method needs 2 <= distance < size and size >= 3; the scan
+  // needs 1 <= distance.
   void (*count_groups)(const KernelJob& job, int32_t* counts);
-  // Appends the members of the code grown from seed, ascending. Needs
-  // 1 <= distance.
-  void (*grow_members)(const SearchParams& params, int32_t seed,
+  // Appends the members of the code grown from seed (or from the start
+  // words alone, for a negative seed), ascending. Needs 1 <= distance.
+  void (*grow_members)(int32_t size, int32_t distance,
+                       const WordClass* classes, int32_t seed,
                        std::vector<int32_t>& members);
   // Adds the rows' pairs to stats, in order: pairs noted after those
   // already there.

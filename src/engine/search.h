@@ -5,16 +5,33 @@
 // searches, so any number may run at once.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 inline constexpr int32_t largest_codeword_size = 16;
 
-// The codeword space is every word of `size` bits (0 to 16); a code keeps
-// `distance` or more between its members (any value: 1 or less excludes
-// nothing).
+// The codeword space is every word of `size` bits (0 to 16) that is not
+// excluded and, with a weight, has that many ones; a code keeps `distance`
+// or more between its members (any value: 1 or less excludes nothing).
+//
+// The code grown from a seed is the start words, the seed, then one
+// ascending pass over the space adding each word at `distance` or more from
+// every member so far. Seeds are the words of the space in ascending order;
+// a seed nearer than `distance` to a start word is skipped. Start words must
+// lie in the space and keep the distance from each other.
 struct SearchParams {
   int32_t size;
   int32_t distance;
+  // Words of any value; those past the space are ignored.
+  std::vector<int32_t> excluded = {};
+  std::optional<int32_t> weight = std::nullopt;
+  std::vector<int32_t> start_words = {};
+
+  // Whether the space or the codes are limited at all.
+  bool constrained() const {
+    return !excluded.empty() || weight.has_value() || !start_words.empty();
+  }
 };
 
 // Number of codewords of the space: 2^size.
@@ -22,17 +39,37 @@ inline int32_t space_size(const SearchParams& params) {
   return int32_t{1} << params.size;
 }
 
-// The largest code found and the smallest seed whose greedy code reaches it.
+// The largest code found and the smallest seed whose greedy code reaches
+// it. Without a seed (none of the space fits beside the start words) the
+// code is the start words grown by the pass alone.
 struct BestCode {
   int32_t member_count;
-  int32_t seed;
+  std::optional<int32_t> seed;
 };
 
-// The member count of the code grown from every seed, and the best of them.
+// The member count of the code grown from every seed (0 for a word that is
+// no seed), and the best of them.
 struct SeedSweep {
   std::vector<int32_t> counts;
   BestCode best;
 };
 
-// The largest count and the first seed that has it; {0, 0} for no seeds.
+// The largest count and the first seed that has it; no seed when no count
+// is above 0.
 BestCode best_of(const std::vector<int32_t>& counts);
+
+// Which words of the space may join a code, and which start every code.
+enum class WordClass : uint8_t { outside, allowed, start };
+
+// What is wrong with the start words, in one line: one outside the space,
+// or two nearer than the distance. Nothing when they are sound.
+std::optional<std::string> start_word_problem(const SearchParams& params);
+
+// Whether word is a seed of the space: an allowed word, or at a distance
+// of 0 or less (where nothing is near) any word of the space.
+bool is_seed_of(const SearchParams& params, int32_t word);
+
+// The class of every word of size bits: start words; words of the space at
+// `distance` or more from every start word; the rest. The seeds are the
+// allowed words.
+std::vector<WordClass> classify_words(const SearchParams& params);

@@ -293,9 +293,10 @@ class SeedCounters {
 // decided ones. Needs 2 <= d < size.
 class DilationSweep {
  public:
-  DilationSweep(int32_t size, int32_t distance)
+  DilationSweep(int32_t size, int32_t distance, const WordClass* classes)
       : size_(size),
         distance_(distance),
+        classes_(classes),
         top_radius_(distance - 2),
         dilation_(static_cast<std::size_t>(top_radius_ + 1)) {
     for (LaneArray& radius : dilation_) {
@@ -308,6 +309,7 @@ class DilationSweep {
     const int32_t space = int32_t{1} << size_;
     Lanes* const members = dilation_[0].get();
     fill_initial_candidates(masks, group, distance_, space, members);
+    if (classes_ != nullptr) limit_to_space(space, members);
     SeedCounters counters;
     for (int32_t start = 0; start < space; start += block_size) {
       solve_small_block(start, counters);
@@ -320,6 +322,18 @@ class DilationSweep {
   // The lowest levels work on blocks of block_size codewords held in
   // registers; the sweep runs only for sizes of block_bits and more.
   Lanes* slot(int radius) { return dilation_[radius].get(); }
+
+  // In a constrained search a word outside the space is no candidate, and
+  // a start word is a member for every seed from the outset; a seed near a
+  // start word is no seed, so its lane does not matter.
+  void limit_to_space(int32_t space, Lanes* candidates) const {
+    Lanes all{};
+    all = ~all;
+    for (int32_t x = 0; x < space; ++x) {
+      if (classes_[x] == WordClass::outside) candidates[x] = Lanes{};
+      if (classes_[x] == WordClass::start) candidates[x] = all;
+    }
+  }
 
   // Decides the members of the block at start and stores its dilations.
   void solve_small_block(int32_t start, SeedCounters& counters) {
@@ -405,6 +419,7 @@ class DilationSweep {
 
   int32_t size_;
   int32_t distance_;
+  const WordClass* classes_;
   int top_radius_;
   std::vector<LaneArray> dilation_;
 };
@@ -417,12 +432,20 @@ class DilationSweep {
 // is a permutation of 512-bit chunks plus one lane shuffle. Needs d >= 1.
 class ScanSweep {
  public:
-  ScanSweep(int32_t size, int32_t distance)
+  ScanSweep(int32_t size, int32_t distance, const WordClass* classes)
       : space_(int32_t{1} << size),
         chunks_(std::max<int32_t>(1, space_ / lanes_per_group)),
         far_(make_lane_array(std::size_t{64} *
                              static_cast<std::size_t>(chunks_))),
         candidates_(make_lane_array(static_cast<std::size_t>(chunks_))) {
+    if (classes != nullptr) {
+      allowed_ = make_lane_array(static_cast<std::size_t>(chunks_));
+      starts_ = make_lane_array(static_cast<std::size_t>(chunks_));
+      for (int32_t x = 0; x < space_; ++x) {
+        if (classes[x] == WordClass::allowed) set_bit(allowed_.get(), x);
+        if (classes[x] == WordClass::start) set_bit(starts_.get(), x);
+      }
+    }
     // The mask of centre 0, word by word, then each other centre's words by
     // moving bit b to bit b ^ centre. Weights by table: not every path has a
     // popcount instruction.
@@ -447,18 +470,31 @@ class ScanSweep {
     return grow_from(seed, [](int32_t) {});
   }
 
-  // Calls on_member with every member of the code grown from seed, in
-  // ascending order, and returns how many there are.
+  // Calls on_member with every member of the code grown from seed (from
+  // the start words alone for a negative seed), in ascending order, and
+  // returns how many there are.
   template <typename OnMember>
   int32_t grow_from(int32_t seed, OnMember on_member) {
     Lanes* candidates = candidates_.get();
-    with_constant(word_swap_of(seed), [&](auto swap) {
+    if (seed >= 0) {
+      with_constant(word_swap_of(seed), [&](auto swap) {
+        for (int32_t u = 0; u < chunks_; ++u) {
+          candidates[u] = far_chunk<swap>(seed, u);
+        }
+      });
+    } else {
+      std::fill_n(candidates, chunks_, Lanes{});
+      for (int32_t x = 0; x < space_; ++x) set_bit(candidates, x);
+    }
+    // In a constrained search only the space's words far from the start
+    // words are candidates, and the start words are members already.
+    if (allowed_) {
       for (int32_t u = 0; u < chunks_; ++u) {
-        candidates[u] = far_chunk<swap>(seed, u);
+        candidates[u] = (candidates[u] & allowed_[u]) | starts_[u];
       }
-    });
-    // The seed is not far from itself, yet it is the first member.
-    set_bit(candidates, seed);
+    }
+    // The seed is not far from itself, yet it is a member from the outset.
+    if (seed >= 0) set_bit(candidates, seed);
     const int32_t words = std::max<int32_t>(1, space_ / 64);
     int32_t members = 0;
     for (int32_t w = 0; w < words;) {
@@ -499,13 +535,15 @@ class ScanSweep {
   int32_t chunks_;
   LaneArray far_;
   LaneArray candidates_;
+  LaneArray allowed_;  // constrained searches only
+  LaneArray starts_;
 };
 
-void grow_members(const SearchParams& params, int32_t seed,
-                  std::vector<int32_t>& members) {
-  ScanSweep(params.size, params.distance)
-      .grow_from(seed,
-                 [&members](int32_t member) { members.push_back(member); });
+void grow_members(int32_t size, int32_t distance, const WordClass* classes,
+                  int32_t seed, std::vector<int32_t>& members) {
+  ScanSweep(size, distance, classes).grow_from(seed, [&members](int32_t member) {
+    members.push_back(member);
+  });
 }
 
 // Groups are handed out one at a time from a shared counter, so a worker
@@ -514,7 +552,7 @@ void grow_members(const SearchParams& params, int32_t seed,
 template <typename CountGroup>
 void take_groups(const KernelJob& job, CountGroup count_group) {
   const int32_t groups =
-      std::max<int32_t>(1, space_size(job.params) / lanes_per_group);
+      std::max<int32_t>(1, (int32_t{1} << job.size) / lanes_per_group);
   for (int32_t g = job.next_group->fetch_add(1); g < groups;
        g = job.next_group->fetch_add(1)) {
     count_group(g);
@@ -523,9 +561,9 @@ void take_groups(const KernelJob& job, CountGroup count_group) {
 }
 
 void count_groups(const KernelJob& job, int32_t* counts) {
-  const int32_t space = space_size(job.params);
+  const int32_t space = int32_t{1} << job.size;
   if (job.method == SweepMethod::scan) {
-    ScanSweep sweep(job.params.size, job.params.distance);
+    ScanSweep sweep(job.size, job.distance, job.classes);
     take_groups(job, [&](int32_t g) {
       const int32_t end = std::min(space, (g + 1) * lanes_per_group);
       for (int32_t seed = g * lanes_per_group; seed < end; ++seed) {
@@ -534,7 +572,7 @@ void count_groups(const KernelJob& job, int32_t* counts) {
     });
     return;
   }
-  DilationSweep sweep(job.params.size, job.params.distance);
+  DilationSweep sweep(job.size, job.distance, job.classes);
   take_groups(job, [&](int32_t g) { sweep.count_group(g, counts); });
 }
 
