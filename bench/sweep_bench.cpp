@@ -132,8 +132,7 @@ void time_constraints(const Engine& engine) {
       params.size = 16;
       params.distance = distance;
       const double t =
-          time_of([&] { return sweep_all_seeds(params, engine).best; })
-              .seconds;
+          time_of([&] { return sweep_all_seeds(params, engine).best; }).seconds;
       totals[i + 1] += t;
       std::printf("  %15.4f (%5.2fx)", t, t / base);
     }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "code_search.h"
+#include "constrained_search.h"
 #include "engine_settings.h"
 #include "known_results.h"
 
@@ -135,6 +137,110 @@ TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Random limits on the space of a size: excluded words, perhaps a weight,
+// and start words that fit (in the space, at the distance from each other).
+SearchParams random_constraints(int32_t size, int32_t distance,
+                                std::mt19937& random) {
+  SearchParams params{size, distance};
+  const int32_t space = space_size(params);
+  const int32_t excluded = static_cast<int32_t>(random() % 4);
+  for (int32_t i = 0; i < excluded; ++i) {
+    // Now and then a word past the space, which must be ignored.
+    params.excluded.push_back(static_cast<int32_t>(random() % (space + 2)));
+  }
+  if (random() % 3 == 0) {
+    params.weight = static_cast<int32_t>(random() % (size + 1));
+  }
+  const int32_t starts = static_cast<int32_t>(random() % 3);
+  for (int32_t i = 0; i < starts * 4 && params.start_words.size() <
+                                            static_cast<std::size_t>(starts);
+       ++i) {
+    SearchParams with = params;
+    with.start_words.push_back(static_cast<int32_t>(random() % space));
+    if (!start_word_problem(with)) params = with;
+  }
+  if (!params.constrained()) params.excluded.push_back(0);
+  return params;
+}
+
+std::string name_of_constraints(const SearchParams& p) {
+  std::string text = name_of(p) + " excluded";
+  for (int32_t w : p.excluded) text += " " + std::to_string(w);
+  if (p.weight) text += " weight " + std::to_string(*p.weight);
+  text += " start";
+  for (int32_t w : p.start_words) text += " " + std::to_string(w);
+  return text;
+}
+
+// Constrained searches give exactly what the step-by-step rule gives, seed
+// by seed, and so do the codes grown from every seed and from none.
+TEST(ConstrainedSweep, MatchesTheStepByStepRuleSeedBySeed) {
+  std::mt19937 random(11);
+  for (int32_t size = 0; size <= 8; ++size) {
+    for (int32_t distance = -1; distance <= size + 1; ++distance) {
+      for (int round = 0; round < 3; ++round) {
+        const SearchParams params = random_constraints(size, distance, random);
+        const SeedSweep plain = reference_constrained_sweep(params);
+        for (const Engine& engine : every_engine()) {
+          for (SweepMethod method : both_methods) {
+            SCOPED_TRACE(name_of_constraints(params) + " " + name_of(engine) +
+                         name_of(method));
+            const SeedSweep fast = sweep_all_seeds(params, engine, method);
+            ASSERT_EQ(fast.counts, plain.counts);
+            EXPECT_EQ(fast.best.member_count, plain.best.member_count);
+            EXPECT_EQ(fast.best.seed, plain.best.seed);
+          }
+        }
+        for (Isa isa : runnable_isas()) {
+          for (int32_t seed = -1; seed < space_size(params); ++seed) {
+            const std::optional<int32_t> chosen =
+                seed < 0 ? std::nullopt : std::optional<int32_t>(seed);
+            const auto code = reference_constrained_code(params, chosen);
+            if (!code) continue;
+            ASSERT_EQ(members_from(params, chosen, {isa, 1}), *code)
+                << name_of_constraints(params) << " seed " << seed;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Without limits the rule is the plain search's, and a larger size goes
+// through the dilation method's many groups.
+TEST(ConstrainedSweep, MatchesTheRuleOnLargerSizes) {
+  std::mt19937 random(5);
+  for (const auto& [size, distance] :
+       {std::pair{9, 2}, {10, 3}, {10, 4}, {10, 5}, {10, 7}}) {
+    const SearchParams params = random_constraints(size, distance, random);
+    const SeedSweep plain = reference_constrained_sweep(params);
+    for (const Engine& engine : every_engine()) {
+      ASSERT_EQ(sweep_all_seeds(params, engine).counts, plain.counts)
+          << name_of_constraints(params) << " " << name_of(engine);
+    }
+  }
+  const SearchParams none{7, 3};
+  EXPECT_EQ(reference_constrained_sweep(none).counts,
+            reference_sweep(none).counts);
+}
+
+TEST(ConstrainedSweep, RefusesUnsoundStartWords) {
+  EXPECT_EQ(start_word_problem({4, 3, {}, std::nullopt, {1, 2}}),
+            "start words 1 and 2 lie at distance 2, nearer than 3");
+  EXPECT_EQ(start_word_problem({4, 3, {5}, std::nullopt, {5}}),
+            "start word 5 is not in the space of 4-bit words not excluded");
+  EXPECT_EQ(start_word_problem({4, 3, {}, 2, {7}}),
+            "start word 7 is not in the space of 4-bit words of weight 2");
+  EXPECT_EQ(start_word_problem({4, 3, {}, std::nullopt, {16}}),
+            "start word 16 is not in the space of 4-bit words");
+  EXPECT_THROW(sweep_all_seeds({4, 3, {}, std::nullopt, {1, 2}}, best_engine()),
+               std::invalid_argument);
 }
 
 }  // namespace

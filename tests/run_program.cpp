@@ -73,7 +73,8 @@ bool open_terminal(int columns, int ends[2]) {
   for (const auto& [name, value] : options.environment) {
     if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
   }
-  std::vector<std::string> words = launcher_words();
+  std::vector<std::string> words;
+  if (!options.host_tool) words = launcher_words();
   words.push_back(executable);
   words.insert(words.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;

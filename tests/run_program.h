@@ -35,6 +35,9 @@ struct ProgramOptions {
   int stderr_terminal_columns = 0;
   // A limit on the child's address space (ulimit -v); 0 for none.
   std::size_t memory_limit_bytes = 0;
+  // A tool of the machine the tests run on (a compiler, say): never run
+  // through a cross build's emulator.
+  bool host_tool = false;
   // Variables set in the child's environment, beside those it inherits.
   std::vector<std::pair<std::string, std::string>> environment;
   double time_limit_seconds = 60;

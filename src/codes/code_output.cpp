@@ -13,34 +13,33 @@ namespace {
 const std::set<std::string, std::less<>> keywords = {
     // C and C++
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor",
-    "bool", "break", "case", "catch", "char", "char8_t", "char16_t",
-    "char32_t", "class", "compl", "concept", "const", "consteval",
-    "constexpr", "constinit", "const_cast", "continue", "co_await",
-    "co_return", "co_yield", "decltype", "default", "delete", "do", "double",
-    "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false",
-    "float", "for", "friend", "goto", "if", "inline", "int", "long",
-    "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr",
-    "operator", "or", "or_eq", "private", "protected", "public", "register",
-    "reinterpret_cast", "requires", "restrict", "return", "short", "signed",
-    "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
-    "template", "this", "thread_local", "throw", "true", "try", "typedef",
-    "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-    "volatile", "wchar_t", "while", "xor", "xor_eq",
+    "bool", "break", "case", "catch", "char", "char8_t", "char16_t", "char32_t",
+    "class", "compl", "concept", "const", "consteval", "constexpr", "constinit",
+    "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype",
+    "default", "delete", "do", "double", "dynamic_cast", "else", "enum",
+    "explicit", "export", "extern", "false", "float", "for", "friend", "goto",
+    "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept",
+    "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private",
+    "protected", "public", "register", "reinterpret_cast", "requires",
+    "restrict", "return", "short", "signed", "sizeof", "static",
+    "static_assert", "static_cast", "struct", "switch", "template", "this",
+    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+    "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
+    "while", "xor", "xor_eq",
     // Verilog and VHDL (VHDL compares without case; these are lower case)
-    "abs", "access", "after", "alias", "all", "always", "architecture",
-    "array", "assert", "assign", "attribute", "begin", "block", "body",
-    "buffer", "bus", "component", "configuration", "constant", "disconnect",
-    "downto", "elsif", "end", "endcase", "endfunction", "endmodule", "entity",
-    "exit", "file", "function", "generate", "generic", "group", "guarded",
-    "impure", "in", "inertial", "initial", "inout", "input", "integer", "is",
-    "label", "library", "linkage", "literal", "localparam", "loop", "map",
-    "mod", "module", "nand", "next", "nor", "null", "of", "on", "open",
-    "others", "out", "output", "package", "parameter", "port", "postponed",
-    "procedure", "process", "pure", "range", "record", "reg", "reject",
-    "rem", "report", "return", "rol", "ror", "select", "severity", "shared",
-    "sla", "sll", "sra", "srl", "subtype", "then", "to", "transport", "type",
-    "unaffected", "units", "until", "use", "variable", "wait", "when", "wire",
-    "with", "xnor"};
+    "abs", "access", "after", "alias", "all", "always", "architecture", "array",
+    "assert", "assign", "attribute", "begin", "block", "body", "buffer", "bus",
+    "component", "configuration", "constant", "disconnect", "downto", "elsif",
+    "end", "endcase", "endfunction", "endmodule", "entity", "exit", "file",
+    "function", "generate", "generic", "group", "guarded", "impure", "in",
+    "inertial", "initial", "inout", "input", "integer", "is", "label",
+    "library", "linkage", "literal", "localparam", "loop", "map", "mod",
+    "module", "nand", "next", "nor", "null", "of", "on", "open", "others",
+    "out", "output", "package", "parameter", "port", "postponed", "procedure",
+    "process", "pure", "range", "record", "reg", "reject", "rem", "report",
+    "return", "rol", "ror", "select", "severity", "shared", "sla", "sll", "sra",
+    "srl", "subtype", "then", "to", "transport", "type", "unaffected", "units",
+    "until", "use", "variable", "wait", "when", "wire", "with", "xnor"};
 
 // The smallest unsigned fixed-width C type that holds `size` bits.
 std::string c_type_for(int32_t size) {
@@ -64,9 +63,9 @@ std::string heading(const FoundCode& code) {
                      ", minimum distance " + std::to_string(p.distance);
   if (p.weight) text += ", weight " + std::to_string(*p.weight);
   if (!p.excluded.empty()) {
-    const auto count = std::count_if(
-        p.excluded.begin(), p.excluded.end(),
-        [&](int32_t word) { return word < space_size(p); });
+    const auto count =
+        std::count_if(p.excluded.begin(), p.excluded.end(),
+                      [&](int32_t word) { return word < space_size(p); });
     text += ", " + std::to_string(count) + " excluded";
   }
   if (!p.start_words.empty()) {
@@ -103,16 +102,23 @@ void write_text(const FoundCode& code, std::ostream& out) {
       break;
     case CodeOrigin::words:
       out << code.members.size() << " words from the code grown from "
-          << seed_text(code) << " (" << members_text(code.code_size)
-          << ")\n";
+          << seed_text(code) << " (" << members_text(code.code_size) << ")\n";
       break;
   }
-  if (code.known && code.origin != CodeOrigin::chosen_seed) {
+  if (code.known && code.origin == CodeOrigin::largest) {
     out << "best known code: "
         << best_known_text(*code.known, size, code.params.distance,
-                           code.origin == CodeOrigin::largest
-                               ? code.code_size
-                               : 0)
+                           code.code_size)
+        << '\n';
+  }
+  if (code.shortest_known_length && code.words_asked) {
+    const int32_t n = *code.shortest_known_length;
+    out << "shortest length known to hold " << *code.words_asked
+        << " words at distance " << code.params.distance << ": " << n
+        << " bits, "
+        << best_known_text(
+               *KnownCodes::built_in().size_of(n, code.params.distance), n,
+               code.params.distance, 0)
         << '\n';
   }
   for (int32_t m : code.members) {
@@ -132,8 +138,7 @@ void write_csv(const FoundCode& code, std::ostream& out) {
   out << "index,binary,value\n";
   for (std::size_t i = 0; i < code.members.size(); ++i) {
     out << i << ','
-        << binary_text(static_cast<uint64_t>(code.members[i]),
-                       code.params.size)
+        << binary_text(static_cast<uint64_t>(code.members[i]), code.params.size)
         << ',' << code.members[i] << '\n';
   }
 }
@@ -167,8 +172,8 @@ void write_c(const FoundCode& code, const std::string& name,
   out << "/* " << heading(code) << ": " << code.members.size()
       << " words, from " << seed_text(code) << ". */\n"
       << "#include <stdint.h>\n\n"
-      << "static const " << c_type_for(code.params.size) << ' ' << name
-      << "[" << code.members.size() << "] = {";
+      << "static const " << c_type_for(code.params.size) << ' ' << name << "["
+      << code.members.size() << "] = {";
   for (std::size_t i = 0; i < code.members.size(); ++i) {
     out << (i % 8 == 0 ? "\n    " : " ")
         << hex_literal(code.members[i], code.params.size)
@@ -207,8 +212,8 @@ void write_vhdl(const FoundCode& code, const std::string& name,
         << size - 1 << " downto 0) := \""
         << binary_literal(code.members[i], size) << "\";\n";
   }
-  out << "  constant " << name << "_count : natural := "
-      << code.members.size() << ";\nend package " << name << "_pkg;\n";
+  out << "  constant " << name << "_count : natural := " << code.members.size()
+      << ";\nend package " << name << "_pkg;\n";
 }
 
 }  // namespace

@@ -21,11 +21,14 @@ enum class CodeOrigin { largest, chosen_seed, words };
 struct FoundCode {
   SearchParams params;
   CodeOrigin origin;
-  std::optional<int32_t> seed;  // none: the start words grown alone
-  int32_t code_size;            // members of the whole code grown
+  std::optional<int32_t> seed;   // none: the start words grown alone
+  int32_t code_size;             // members of the whole code grown
   std::vector<int32_t> members;  // those shown, ascending
-  std::optional<int32_t> words_asked;  // --words K
-  std::optional<KnownSize> known;      // A(n,d) for an unconstrained code
+  std::optional<int32_t> words_asked = std::nullopt;  // --words K
+  // A(n,d), for an unconstrained code.
+  std::optional<KnownSize> known = std::nullopt;
+  // For --words: the shortest length known to hold K words at the distance.
+  std::optional<int32_t> shortest_known_length = std::nullopt;
 };
 
 // The smallest distance between two members; nothing below two members.

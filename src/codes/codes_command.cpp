@@ -162,8 +162,8 @@ Format format_or_fail(std::string_view name, Mode mode) {
   } else if (mode == Mode::check) {
     formats = {{"text", Format::text}, {"json", Format::json}};
   } else {
-    formats = {{"text", Format::text}, {"csv", Format::csv},
-               {"json", Format::json}, {"c", Format::c},
+    formats = {{"text", Format::text},       {"csv", Format::csv},
+               {"json", Format::json},       {"c", Format::c},
                {"verilog", Format::verilog}, {"vhdl", Format::vhdl}};
   }
   std::string names;
@@ -285,17 +285,15 @@ Request parse_request(const std::vector<std::string>& args) {
                      request.operands[operands_wanted] + "'");
   }
   if (request.operands.size() < operands_wanted) {
-    throw UsageError(mode == Mode::table
-                         ? "--table needs SIZES and DISTANCES (see --help)"
-                     : mode == Mode::words
-                         ? "--words needs K and DISTANCE (see --help)"
-                         : "expected SIZE and DISTANCE (see --help)");
+    throw UsageError(
+        mode == Mode::table   ? "--table needs SIZES and DISTANCES (see --help)"
+        : mode == Mode::words ? "--words needs K and DISTANCE (see --help)"
+                              : "expected SIZE and DISTANCE (see --help)");
   }
   return request;
 }
 
-SearchParams params_of(const Request& request, int32_t size,
-                       int32_t distance) {
+SearchParams params_of(const Request& request, int32_t size, int32_t distance) {
   return {size, distance, request.excluded, request.weight,
           request.start_words};
 }
@@ -342,8 +340,8 @@ void print_code(const Request& request, const CommandSetup& setup,
   check_size(params.size, setup);
   check_start_words(params);
   const CodeFormat format = code_format_of(request, params.size);
-  FoundCode code{params, CodeOrigin::largest, std::nullopt, 0, {},
-                 std::nullopt, known_size(params)};
+  FoundCode code{params, CodeOrigin::largest, std::nullopt,      0,
+                 {},     std::nullopt,        known_size(params)};
   if (request.seed) {
     const int32_t seed = *request.seed;
     if (!is_seed_of(params, seed)) {
@@ -366,15 +364,25 @@ void print_code(const Request& request, const CommandSetup& setup,
   write_code(code, format, request.name, out);
 }
 
+// The shortest length at which a code of k words at the distance is known
+// to exist; nothing past the lengths the table knows.
+std::optional<int32_t> shortest_known_length(int32_t k, int32_t distance) {
+  const KnownCodes known = KnownCodes::built_in();
+  for (int32_t n = 0; n <= longest_known_length; ++n) {
+    if (known.size_of(n, distance)->lower >= k) return n;
+  }
+  return std::nullopt;
+}
+
 // The K words of --words: the start words first, then the smallest of the
 // other members; shown in ascending order.
 std::vector<int32_t> first_words(const std::vector<int32_t>& members,
                                  const std::vector<int32_t>& start_words,
                                  std::size_t k) {
-  std::vector<int32_t> chosen(start_words.begin(),
-                              start_words.begin() +
-                                  static_cast<std::ptrdiff_t>(
-                                      std::min(k, start_words.size())));
+  std::vector<int32_t> chosen(
+      start_words.begin(),
+      start_words.begin() +
+          static_cast<std::ptrdiff_t>(std::min(k, start_words.size())));
   for (int32_t member : members) {
     if (chosen.size() == k) break;
     if (std::find(start_words.begin(), start_words.end(), member) ==
@@ -406,14 +414,16 @@ void print_words(const Request& request, const CommandSetup& setup,
     }
     const std::vector<int32_t> members =
         members_from(params, seed, setup.engine);
-    FoundCode code{params,
-                   CodeOrigin::words,
-                   seed,
-                   static_cast<int32_t>(members.size()),
-                   first_words(members, params.start_words,
-                               static_cast<std::size_t>(k)),
-                   k,
-                   known_size(params)};
+    FoundCode code{
+        params,
+        CodeOrigin::words,
+        seed,
+        static_cast<int32_t>(members.size()),
+        first_words(members, params.start_words, static_cast<std::size_t>(k)),
+        k,
+        known_size(params),
+        params.constrained() ? std::nullopt
+                             : shortest_known_length(k, distance)};
     write_code(code, format, request.name, out);
     return;
   }
@@ -535,13 +545,12 @@ void print_table(const Request& request, const CommandSetup& setup,
                     std::to_string(distance) + " (" +
                     std::to_string(cells.size() + 1) + " of " +
                     std::to_string(total) + ")");
-      const SearchParams params = params_of(
-          request, static_cast<int32_t>(size), static_cast<int32_t>(distance));
-      TableCell& cell = cells.emplace_back(
-          TableCell{params.size, params.distance, std::nullopt,
-                    params.constrained()
-                        ? std::nullopt
-                        : known.size_of(params.size, params.distance)});
+      const SearchParams params = params_of(request, static_cast<int32_t>(size),
+                                            static_cast<int32_t>(distance));
+      TableCell& cell = cells.emplace_back(TableCell{
+          params.size, params.distance, std::nullopt,
+          params.constrained() ? std::nullopt
+                               : known.size_of(params.size, params.distance)});
       if (!start_word_problem(params)) {
         cell.best = sweep_all_seeds(params, setup.engine).best;
       }

@@ -60,24 +60,25 @@ BestCode best_of(const std::vector<int32_t>& counts) {
 }
 
 std::optional<std::string> start_word_problem(const SearchParams& params) {
-  const std::vector<WordClass> classes = classify_words(params);
   const auto in_space = [&](int32_t word) {
     return word >= 0 && word < space_size(params) &&
-           classes[static_cast<std::size_t>(word)] != WordClass::outside;
+           std::find(params.excluded.begin(), params.excluded.end(), word) ==
+               params.excluded.end() &&
+           (!params.weight ||
+            std::popcount(static_cast<uint32_t>(word)) == *params.weight);
   };
   for (std::size_t i = 0; i < params.start_words.size(); ++i) {
     const int32_t word = params.start_words[i];
     if (!in_space(word)) {
-      return "start word " + std::to_string(word) +
-             " is not in the space of " + std::to_string(params.size) +
-             "-bit words" + (params.excluded.empty() ? "" : " not excluded") +
+      return "start word " + std::to_string(word) + " is not in the space of " +
+             std::to_string(params.size) + "-bit words" +
+             (params.excluded.empty() ? "" : " not excluded") +
              (params.weight ? " of weight " + std::to_string(*params.weight)
                             : "");
     }
     for (std::size_t j = 0; j < i; ++j) {
       const int32_t other = params.start_words[j];
-      const int distance =
-          std::popcount(static_cast<uint32_t>(word ^ other));
+      const int distance = std::popcount(static_cast<uint32_t>(word ^ other));
       if (distance < params.distance) {
         return "start words " + std::to_string(other) + " and " +
                std::to_string(word) + " lie at distance " +
@@ -164,9 +165,8 @@ SeedSweep constrained_sweep(const SearchParams& params, const Engine& engine,
   if (params.distance <= 1) {
     // Nothing is excluded: every code is the whole space.
     const auto space_words = static_cast<int32_t>(
-        std::count_if(classes.begin(), classes.end(), [](WordClass c) {
-          return c != WordClass::outside;
-        }));
+        std::count_if(classes.begin(), classes.end(),
+                      [](WordClass c) { return c != WordClass::outside; }));
     sweep.counts.assign(classes.size(), space_words);
   } else {
     // The dilation method works on blocks of 8 codewords and needs a
@@ -183,8 +183,8 @@ SeedSweep constrained_sweep(const SearchParams& params, const Engine& engine,
   }
   sweep.best = best_of(sweep.counts);
   if (!sweep.best.seed) {
-    sweep.best.member_count = static_cast<int32_t>(
-        members_from(params, std::nullopt, engine).size());
+    sweep.best.member_count =
+        static_cast<int32_t>(members_from(params, std::nullopt, engine).size());
   }
   return sweep;
 }

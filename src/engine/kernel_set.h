@@ -48,9 +48,8 @@ struct KernelSet {
   void (*count_groups)(const KernelJob& job, int32_t* counts);
   // Appends the members of the code grown from seed (or from the start
   // words alone, for a negative seed), ascending. Needs 1 <= distance.
-  void (*grow_members)(int32_t size, int32_t distance,
-                       const WordClass* classes, int32_t seed,
-                       std::vector<int32_t>& members);
+  void (*grow_members)(int32_t size, int32_t distance, const WordClass* classes,
+                       int32_t seed, std::vector<int32_t>& members);
   // Adds the rows' pairs to stats, in order: pairs noted after those
   // already there.
   void (*scan_pair_rows)(const PairRows& rows, PairStats& stats);

@@ -541,9 +541,9 @@ class ScanSweep {
 
 void grow_members(int32_t size, int32_t distance, const WordClass* classes,
                   int32_t seed, std::vector<int32_t>& members) {
-  ScanSweep(size, distance, classes).grow_from(seed, [&members](int32_t member) {
-    members.push_back(member);
-  });
+  ScanSweep(size, distance, classes)
+      .grow_from(seed,
+                 [&members](int32_t member) { members.push_back(member); });
 }
 
 // Groups are handed out one at a time from a shared counter, so a worker

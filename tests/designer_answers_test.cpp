@@ -1,0 +1,226 @@
+// The questions people who design codes bring, answered end to end: K
+// words at a distance, limited spaces, and codes generated for C, Verilog
+// and VHDL, checked by the real tools that read them.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+ProgramRun codes(const std::vector<std::string>& args) {
+  ProgramOptions options;
+  options.args = args;
+  return run_program(HAMMING_CODES, options);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Words, FindsTheSmallestSizeHoldingKWords) {
+  // 8 bits reach only 17 words at distance 3 by this search.
+  const ProgramRun run = codes({"--words", "20", "3"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 24u);
+  EXPECT_EQ(lines[0], "codeword size 9, minimum distance 3");
+  EXPECT_EQ(lines[1], "20 words from the code grown from seed 0 (32 members)");
+  EXPECT_EQ(lines[3], "000000000 0");
+  EXPECT_EQ(lines.back(), "actual minimum distance: 3");
+  const ProgramRun json = codes({"--words", "20", "3", "--format", "json"});
+  EXPECT_NE(json.out.find("\"size\": 9, \"distance\": 3, \"seed\": 0"),
+            std::string::npos);
+  EXPECT_NE(json.out.find("\"words\": 20"), std::string::npos);
+}
+
+TEST(Words, NoSizeHoldingKWordsIsAFailure) {
+  const ProgramRun run = codes({"--words", "70000", "2"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "hamming-codes: no size up to 16 bits holds 70000 words at "
+            "distance 2 by this search\n");
+}
+
+// A barcode codebook: 16 bits, 4 ones each, distance 4 gives 140 words,
+// the most any such code can have.
+TEST(ConstrainedSpace, ConstantWeightCodebook) {
+  const ProgramRun run = codes({"16", "4", "--weight", "4", "--format", "csv"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 141u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string binary = lines[i].substr(lines[i].find(',') + 1, 16);
+    EXPECT_EQ(std::count(binary.begin(), binary.end(), '1'), 4) << lines[i];
+  }
+}
+
+// Firmware addresses: 0 is the broadcast address and all ones what a dead
+// bus reads; neither may be a member.
+TEST(ConstrainedSpace, ExcludedWordsNeverJoin) {
+  const ProgramRun run =
+      codes({"8", "3", "--exclude", "0,0xff,0x10-0x1f", "--format", "json"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out.find("[0,"), std::string::npos);
+  EXPECT_EQ(run.out.find(" 255]"), std::string::npos);
+  for (int word = 16; word < 32; ++word) {
+    const std::string member = ' ' + std::to_string(word) + ',';
+    EXPECT_EQ(run.out.find(member), std::string::npos) << word;
+  }
+}
+
+// Extending a codebook already in use: the start words stay members.
+TEST(ConstrainedSpace, StartWordsBeginEveryCode) {
+  const ProgramRun run =
+      codes({"--words", "6", "3", "--include", "0b1111,0b110000"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_NE(run.out.find("001111 15\n"), std::string::npos);
+  EXPECT_NE(run.out.find("110000 48\n"), std::string::npos);
+  EXPECT_NE(run.out.find("start words 15 48"), std::string::npos);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"6", "3", "--include", "1,2"},
+       "start words 1 and 2 lie at distance 2, nearer than 3"},
+      {{"6", "3", "--include", "0", "--exclude", "0"},
+       "start word 0 is not in the space of 6-bit words not excluded"},
+      {{"6", "3", "--include", "64"},
+       "start word 64 is not in the space of 6-bit words"},
+      {{"6", "3", "--weight", "2", "--include", "7"},
+       "start word 7 is not in the space of 6-bit words of weight 2"},
+      {{"6", "3", "--exclude", "-1"},
+       "excluded word must not be negative: '-1'"},
+      {{"6", "3", "--name", "1st"},
+       "--name must be a letter, then letters, digits and single underscores, "
+       "not ending in one (64 at most): '1st'"},
+      {{"6", "3", "--name", "module"},
+       "--name is a keyword of C, Verilog or VHDL: 'module'"},
+  };
+  for (const auto& [args, message] : bad) {
+    const ProgramRun refused = codes(args);
+    EXPECT_EQ(refused.exit_status, 2) << message;
+    EXPECT_EQ(refused.out, "") << message;
+    EXPECT_EQ(refused.err, "hamming-codes: " + message + "\n");
+  }
+}
+
+TEST(ConstrainedSpace, NoSeedFitsBesideTheStartWords) {
+  const ProgramRun run = codes({"3", "3", "--include", "0,7"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "codeword size 3, minimum distance 3, start words 0 7\n"
+            "largest code: 2 members, grown from the start words alone (no "
+            "seed fits)\n"
+            "000 0\n111 7\n"
+            "actual minimum distance: 3\n");
+  const ProgramRun json =
+      codes({"3", "3", "--include", "0,7", "--format=json"});
+  EXPECT_NE(json.out.find("\"seed\": null"), std::string::npos);
+}
+
+// A scratch folder for generated files, removed with its contents.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = testing::TempDir() + "hamming-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~Scratch() {
+    ProgramOptions options;
+    options.args = {"-rf", path_};
+    options.host_tool = true;
+    run_program("/bin/rm", options);
+  }
+  std::string file(const std::string& name, const std::string& text) const {
+    const std::string path = path_ + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Runs a tool of this machine, such as a compiler.
+ProgramRun tool(const std::string& path, std::vector<std::string> args) {
+  ProgramOptions options;
+  options.host_tool = true;
+  options.args = std::move(args);
+  return run_program(path, options);
+}
+
+bool installed(const std::string& path) {
+  return access(path.c_str(), X_OK) == 0;
+}
+
+std::string generated(const std::vector<std::string>& args) {
+  const ProgramRun run = codes(args);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  return run.out;
+}
+
+TEST(GeneratedCode, CompilesCleanlyAsCAndAsCpp) {
+  const Scratch scratch;
+  for (const auto& [size, distance] :
+       {std::pair{"0", "1"}, {"8", "3"}, {"12", "5"}, {"16", "9"}}) {
+    scratch.file("states.h", generated({size, distance, "--format", "c",
+                                        "--name", "states"}));
+    const std::string use =
+        "#include \"states.h\"\n"
+        "int main(void) { return states[0] + states_length "
+        "> 0 ? 0 : 1; }\n";
+    for (const auto& [compiler, flags, source] :
+         {std::tuple{"/usr/bin/gcc", "-std=c99", "use.c"},
+          std::tuple{"/usr/bin/g++", "-std=c++17", "use.cpp"}}) {
+      if (!installed(compiler)) GTEST_SKIP() << compiler << " is missing";
+      const std::string path = scratch.file(source, use);
+      const ProgramRun compiled =
+          tool(compiler,
+               {flags, "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-I",
+                scratch.path(), "-c", path, "-o", scratch.path() + "/use.o"});
+      EXPECT_EQ(compiled.exit_status, 0)
+          << compiler << " " << size << ": " << compiled.err;
+    }
+  }
+}
+
+TEST(GeneratedCode, VerilogCompilesWithIcarus) {
+  if (!installed("/usr/bin/iverilog")) GTEST_SKIP() << "iverilog is missing";
+  const Scratch scratch;
+  const std::string params =
+      generated({"--words", "6", "3", "--format", "verilog", "--name", "st"});
+  const std::string module =
+      scratch.file("fsm.v", "module fsm(output [5:0] state);\n" + params +
+                                "assign state = st_5;\n"
+                                "initial if (st_count != 6) $finish(1);\n"
+                                "endmodule\n");
+  const ProgramRun compiled = tool(
+      "/usr/bin/iverilog", {"-Wall", "-o", scratch.path() + "/fsm", module});
+  EXPECT_EQ(compiled.exit_status, 0) << compiled.err;
+  EXPECT_EQ(compiled.err, "");
+}
+
+TEST(GeneratedCode, VhdlAnalysesWithGhdl) {
+  if (!installed("/usr/bin/ghdl")) GTEST_SKIP() << "ghdl is missing";
+  const Scratch scratch;
+  const std::string package = scratch.file(
+      "states.vhd",
+      generated({"12", "5", "--format", "vhdl", "--name", "states"}));
+  const ProgramRun analysed =
+      tool("/usr/bin/ghdl",
+           {"-a", "--std=08", "--workdir=" + scratch.path(), package});
+  EXPECT_EQ(analysed.exit_status, 0) << analysed.err;
+  EXPECT_EQ(analysed.err, "");
+}
+
+}  // namespace
