@@ -1,8 +1,9 @@
 // libFuzzer target for hamming-codes' command line: the input is split into
 // arguments at NUL bytes and run through the whole command. Besides crashes
 // it checks the command's promises: exit status 0, 1 or 2; after a usage
-// error, one line on standard error and nothing on standard output; after a
-// success, output and no message. Sizes stop at 10 so every search is quick.
+// error or a failure, one line on standard error and nothing on standard
+// output; after a success, output and no message. Sizes stop at 10 so every
+// search is quick.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,22 +34,32 @@ std::vector<std::string> arguments_of(const std::string& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> args = arguments_of(input);
+  // --check reads files: keep it to standard input (empty here) and the
+  // working folder, away from devices that never end or never answer.
+  for (const std::string& arg : args) {
+    if (arg.find('/') != std::string::npos) return 0;
+  }
   std::ostringstream out;
   std::ostringstream err;
   std::ostringstream terminal;
   std::istringstream no_input;
   const CommandSetup setup{{Isa::baseline, 1}, &no_input, terminal, 0, 10};
-  const int status = run_codes_command(arguments_of(input), out, err, setup);
+  const int status = run_codes_command(args, out, err, setup);
   const std::string message = err.str();
   require(status == 0 || status == 1 || status == 2);
   require(terminal.str().empty());
+  const bool one_line_message = message.rfind("hamming-codes: ", 0) == 0 &&
+                                message.find('\n') == message.size() - 1;
+  const bool answered = !out.str().empty() && out.str().back() == '\n';
   if (status == 0) {
-    require(message.empty());
-    require(!out.str().empty() && out.str().back() == '\n');
+    require(message.empty() && answered);
+  } else if (status == 2 || !message.empty()) {
+    // A usage error, or a failure: one line, and no partial answer.
+    require(one_line_message && out.str().empty());
   } else {
-    require(out.str().empty());
-    require(message.rfind("hamming-codes: ", 0) == 0);
-    require(message.find('\n') == message.size() - 1);
+    // A checked list that does not keep --distance: the whole report.
+    require(answered);
   }
   return 0;
 }

@@ -384,6 +384,11 @@ TEST(CheckCommand, BadListsAndFilesFailWithOneLine) {
   EXPECT_EQ(line.err, "hamming-codes: " + bad.path() +
                           ":3: not a word: '0x1z' (0s and 1s, a decimal "
                           "number, 0x or 0b)\n");
+  // Endless bytes are no list: reading stops at the first overlong line.
+  const ProgramRun endless = codes({"--check", "/dev/zero"});
+  EXPECT_EQ(endless.exit_status, 2);
+  EXPECT_EQ(endless.err,
+            "hamming-codes: /dev/zero:1: line longer than 4096 characters\n");
   const ProgramRun missing = codes({"--check", "/no/such/list"});
   EXPECT_EQ(missing.exit_status, 1);
   EXPECT_EQ(missing.out, "");

@@ -24,10 +24,12 @@ expect() {  # expected, then the command line
 }
 
 [[ $(complete -p hamming-codes) == "complete -F _hamming_codes hamming-codes" ]]
-expect "--seed --table --format --help --version -h" -
+expect "--seed --words --table --check --size --distance --exclude --weight --include --format --name --help --version -h" -
 expect "--table" --t
-expect "text csv markdown" --table 3 2 --format ""
-expect "csv" --format c
+expect "--words --weight" --w
+expect "text csv markdown json c verilog vhdl" --table 3 2 --format ""
+expect "csv c" --format c
+expect "" --words ""
 expect "" --seed ""
 expect "" 8 ""
 echo "every completion case offers what it should"

@@ -22,11 +22,32 @@ std::string where(std::string_view name, int64_t line) {
   return std::string(name) + ":" + std::to_string(line) + ": ";
 }
 
+// Longer lines hold no word: they end the reading (a list is no stream of
+// endless bytes, such as /dev/zero).
+constexpr std::size_t longest_line = 4096;
+
+// Reads one line into `line`; false at the end of input.
+bool read_line(std::istream& in, std::string& line, std::string_view name,
+               int64_t number) {
+  line.clear();
+  std::streambuf& buffer = *in.rdbuf();
+  for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof();
+       c = buffer.sbumpc()) {
+    if (c == '\n') return true;
+    if (line.size() == longest_line) {
+      throw WordListError(where(name, number) + "line longer than " +
+                          std::to_string(longest_line) + " characters");
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return !line.empty();
+}
+
 // The one word of each line that holds one, with its line number.
 std::vector<Token> tokens_of(std::istream& in, std::string_view name) {
   std::vector<Token> tokens;
   std::string line;
-  for (int64_t number = 1; std::getline(in, line); ++number) {
+  for (int64_t number = 1; read_line(in, line, name, number); ++number) {
     line = line.substr(0, line.find('#'));
     const auto first = std::find_if_not(line.begin(), line.end(), is_blank);
     const auto last =
@@ -39,7 +60,6 @@ std::vector<Token> tokens_of(std::istream& in, std::string_view name) {
     }
     tokens.push_back({word, number});
   }
-  if (in.bad()) throw WordListError(std::string(name) + ": cannot be read");
   return tokens;
 }
 

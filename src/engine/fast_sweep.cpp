@@ -76,7 +76,8 @@ std::optional<std::string> start_word_problem(const SearchParams& params) {
              (params.weight ? " of weight " + std::to_string(*params.weight)
                             : "");
     }
-    for (std::size_t j = 0; j < i; ++j) {
+    // At a distance of 0 or less nothing is near anything.
+    for (std::size_t j = 0; params.distance > 0 && j < i; ++j) {
       const int32_t other = params.start_words[j];
       const int distance = std::popcount(static_cast<uint32_t>(word ^ other));
       if (distance < params.distance) {
@@ -103,12 +104,13 @@ std::vector<WordClass> classify_words(const SearchParams& params) {
     const bool wrong_weight =
         params.weight &&
         std::popcount(static_cast<uint32_t>(word)) != *params.weight;
-    const bool near_start = std::any_of(
-        params.start_words.begin(), params.start_words.end(),
-        [&](int32_t start) {
-          return std::popcount(static_cast<uint32_t>(word ^ start)) <
-                 params.distance;
-        });
+    const bool near_start =
+        params.distance > 0 &&
+        std::any_of(params.start_words.begin(), params.start_words.end(),
+                    [&](int32_t start) {
+                      return std::popcount(static_cast<uint32_t>(
+                                 word ^ start)) < params.distance;
+                    });
     if (wrong_weight || near_start) {
       classes[static_cast<std::size_t>(word)] = WordClass::outside;
     }
