@@ -177,6 +177,9 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
       {{"3", "2", "--seed="}, "seed is not a whole number: ''"},
       {{"-x", "3", "2"}, "unknown option: -x"},
       {{"--", "--table", "3"}, "size is not a whole number: '--table'"},
+      // Whatever an argument holds, the message stays one line.
+      {{"-\n0-1 ", "2-7"}, "unknown option: -\\n0-1 "},
+      {{"3", "2\t\x01"}, "distance is not a whole number: '2\\x09\\x01'"},
   };
   for (const BadCommandLine& c : cases) {
     const ProgramRun run = codes(c.args);

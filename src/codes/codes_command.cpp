@@ -17,6 +17,7 @@
 #include "command_line.h"
 #include "fast_sweep.h"
 #include "known_codes.h"
+#include "printable.h"
 #include "progress_line.h"
 #include "search.h"
 
@@ -598,6 +599,11 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
   // standard output empty.
   std::ostringstream text;
   int status = 0;
+  // A failure is one line on err and a status; nothing goes to out.
+  const auto fail = [&err](int failure, std::string_view message) {
+    err << program << ": " << printable(message) << std::endl;
+    return failure;
+  };
   try {
     const Request request = parse_request(args);
     switch (request.mode) {
@@ -621,20 +627,15 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
         break;
     }
   } catch (const UsageError& e) {
-    err << program << ": " << e.what() << std::endl;
-    return 2;
+    return fail(2, e.what());
   } catch (const WordListError& e) {
-    err << program << ": " << e.what() << std::endl;
-    return 2;
+    return fail(2, e.what());
   } catch (const FileError& e) {
-    err << program << ": " << e.what() << std::endl;
-    return 1;
+    return fail(1, e.what());
   } catch (const NoAnswer& e) {
-    err << program << ": " << e.what() << std::endl;
-    return 1;
+    return fail(1, e.what());
   } catch (const std::bad_alloc&) {
-    err << program << ": not enough memory" << std::endl;
-    return 1;
+    return fail(1, "not enough memory");
   }
   out << text.str() << std::flush;
   if (!out) {

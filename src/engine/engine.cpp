@@ -14,6 +14,7 @@
 
 #include "cpu_features.h"
 #include "kernel_set.h"
+#include "printable.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ Isa isa_or_fail(std::string_view name) {
       return isa;
     }
   }
-  throw EngineError("HAMMING_ISA='" + std::string(name) +
+  throw EngineError("HAMMING_ISA='" + printable(name) +
                     "' is not a path: baseline, avx2 or avx512");
 }
 
@@ -108,7 +109,7 @@ int32_t workers_or_fail(std::string_view text) {
       std::from_chars(text.data(), text.data() + text.size(), workers);
   if (error != std::errc{} || end != text.data() + text.size() || workers < 1 ||
       workers > most_workers) {
-    throw EngineError("HAMMING_THREADS='" + std::string(text) +
+    throw EngineError("HAMMING_THREADS='" + printable(text) +
                       "' is not a number of workers from 1 to " +
                       std::to_string(most_workers));
   }

@@ -1,0 +1,26 @@
+#pragma once
+
+// Text from outside (arguments, settings, file names) shown inside a
+// one-line message: control characters become escapes, so the message stays
+// one line whatever the text holds.
+
+#include <string>
+#include <string_view>
+
+inline std::string printable(std::string_view text) {
+  constexpr const char* hex = "0123456789abcdef";
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      shown += "\\x";
+      shown += hex[byte >> 4];
+      shown += hex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
