@@ -11,23 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "codes_program.h"
 #include "engine_settings.h"
 #include "run_program.h"
 
 namespace {
-
-ProgramRun codes(const std::vector<std::string>& args) {
-  ProgramOptions options;
-  options.args = args;
-  return run_program(HAMMING_CODES, options);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(HammingCodes, PrintsTheLargestCodeWithItsMembers) {
   const ProgramRun run = codes({"3", "2"});

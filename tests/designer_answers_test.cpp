@@ -11,22 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "codes_program.h"
 #include "run_program.h"
 
 namespace {
-
-ProgramRun codes(const std::vector<std::string>& args) {
-  ProgramOptions options;
-  options.args = args;
-  return run_program(HAMMING_CODES, options);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(Words, FindsTheSmallestSizeHoldingKWords) {
   // 8 bits reach only 17 words at distance 3 by this search.
@@ -125,6 +113,19 @@ TEST(ConstrainedSpace, NoSeedFitsBesideTheStartWords) {
   const ProgramRun json =
       codes({"3", "3", "--include", "0,7", "--format=json"});
   EXPECT_NE(json.out.find("\"seed\": null"), std::string::npos);
+}
+
+// Tables over a limited space: "-" for a seed where none fits, and a lone
+// "-" where the start words do not fit the size at all.
+TEST(ConstrainedSpace, TablesShowWhereNoSeedFits) {
+  const ProgramRun run = codes({"--table", "2-4", "3", "--include", "0,7"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "size    d=3\n   2      -\n   3  2 / -\n   4  2 / -\n");
+  const ProgramRun csv =
+      codes({"--table", "4", "2-3", "--weight", "2", "--format", "csv"});
+  EXPECT_EQ(csv.out,
+            "size,distance,max_member_size,min_codeword,best_known_lower,"
+            "best_known_upper\n4,2,6,3,,\n4,3,2,3,,\n");
 }
 
 // A scratch folder for generated files, removed with its contents.

@@ -561,7 +561,9 @@ void print_table(const Request& request, const CommandSetup& setup,
     write_csv(cells, out);
   } else {
     write_grid(cells, distances, format, out);
-    out << (format == Format::markdown ? "\n" : "") << optimal_legend << '\n';
+    if (std::any_of(cells.begin(), cells.end(), is_optimal)) {
+      out << (format == Format::markdown ? "\n" : "") << optimal_legend << '\n';
+    }
   }
 }
 

@@ -33,6 +33,30 @@ std::optional<int32_t> parse_number(std::string_view text,
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
+  // A sign is taken once: "+-3" is no number.
+  const Magnitude magnitude = read_magnitude(text);
+  if (magnitude.reading == Magnitude::Reading::not_a_number) {
+    return std::nullopt;
+  }
+  const uint64_t limit =
+      uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
+  if (magnitude.reading == Magnitude::Reading::beyond_64_bits ||
+      magnitude.value > limit) {
+    throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
+                     std::string(quoted) + "'");
+  }
+  const int64_t value = negative ? -static_cast<int64_t>(magnitude.value)
+                                 : static_cast<int64_t>(magnitude.value);
+  return static_cast<int32_t>(value);
+}
+
+// Where a range's dash stands: the first '-' after the first character
+// (which may be the first end's sign).
+std::size_t range_dash(std::string_view text) { return text.find('-', 1); }
+
+}  // namespace
+
+Magnitude read_magnitude(std::string_view text) {
   int base = 10;
   if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
@@ -42,30 +66,19 @@ std::optional<int32_t> parse_number(std::string_view text,
     base = 2;
     text.remove_prefix(2);
   }
-  // from_chars takes no sign for an unsigned type, so "+-3" stays refused.
-  uint64_t magnitude = 0;
+  // from_chars takes no sign for an unsigned type.
+  uint64_t value = 0;
   const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+      std::from_chars(text.data(), text.data() + text.size(), value, base);
   if (text.empty() || end != text.data() + text.size() ||
       error == std::errc::invalid_argument) {
-    return std::nullopt;
+    return {Magnitude::Reading::not_a_number, 0};
   }
-  const uint64_t limit =
-      uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
-  if (error == std::errc::result_out_of_range || magnitude > limit) {
-    throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
-                     std::string(quoted) + "'");
+  if (error == std::errc::result_out_of_range) {
+    return {Magnitude::Reading::beyond_64_bits, 0};
   }
-  const int64_t value = negative ? -static_cast<int64_t>(magnitude)
-                                 : static_cast<int64_t>(magnitude);
-  return static_cast<int32_t>(value);
+  return {Magnitude::Reading::number, value};
 }
-
-// Where a range's dash stands: the first '-' after the first character
-// (which may be the first end's sign).
-std::size_t range_dash(std::string_view text) { return text.find('-', 1); }
-
-}  // namespace
 
 bool ParsedArgs::has(std::string_view name) const {
   return std::any_of(

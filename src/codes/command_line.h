@@ -36,6 +36,14 @@ struct ParsedArgs {
 ParsedArgs parse_args(const std::vector<std::string>& args,
                       const std::vector<OptionSpec>& specs);
 
+// The digits of a whole number without a sign: decimal, "0x" hexadecimal
+// or "0b" binary; a leading 0 is decimal.
+struct Magnitude {
+  enum class Reading { number, not_a_number, beyond_64_bits } reading;
+  uint64_t value;
+};
+Magnitude read_magnitude(std::string_view text);
+
 struct Range {
   int64_t first;
   int64_t last;

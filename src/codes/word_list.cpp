@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
+
+#include "command_line.h"
 
 namespace {
 
@@ -64,30 +65,16 @@ std::vector<Token> tokens_of(std::istream& in, std::string_view name) {
 }
 
 uint64_t number_of(const Token& token, std::string_view name) {
-  std::string_view digits = token.text;
-  int base = 10;
-  if (digits.size() > 1 && digits[0] == '0' &&
-      (digits[1] == 'x' || digits[1] == 'X')) {
-    base = 16;
-    digits.remove_prefix(2);
-  } else if (digits.size() > 1 && digits[0] == '0' &&
-             (digits[1] == 'b' || digits[1] == 'B')) {
-    base = 2;
-    digits.remove_prefix(2);
-  }
-  uint64_t value = 0;
-  const auto [end, error] = std::from_chars(
-      digits.data(), digits.data() + digits.size(), value, base);
-  if (digits.empty() || end != digits.data() + digits.size() ||
-      error == std::errc::invalid_argument) {
+  const Magnitude number = read_magnitude(token.text);
+  if (number.reading == Magnitude::Reading::not_a_number) {
     throw WordListError(where(name, token.line) + "not a word: '" + token.text +
                         "' (0s and 1s, a decimal number, 0x or 0b)");
   }
-  if (error == std::errc::result_out_of_range) {
+  if (number.reading == Magnitude::Reading::beyond_64_bits) {
     throw WordListError(where(name, token.line) + "'" + token.text +
                         "' does not fit in 64 bits");
   }
-  return value;
+  return number.value;
 }
 
 WordList binary_list(const std::vector<Token>& tokens, std::string_view name) {
