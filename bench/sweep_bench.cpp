@@ -165,7 +165,7 @@ std::optional<int32_t> whole_number(std::string_view text) {
 int usage_error(const char* message) {
   (void)std::fprintf(stderr,
                      "sweep-bench: %s (usage: sweep-bench [SIZE [DISTANCE "
-                     "[dilation|scan]]], SIZE 0 to 16)\n",
+                     "[dilation|scan]]], SIZE 0 to 20)\n",
                      message);
   return 2;
 }
@@ -198,8 +198,8 @@ int main(int argc, char** argv) {
   std::optional<int32_t> distance;
   if (!args.empty()) {
     size = whole_number(args[0]);
-    if (!size || *size < 0 || *size > largest_codeword_size) {
-      return usage_error("SIZE must be 0 to 16");
+    if (!size || *size < 0 || *size > largest_search_size) {
+      return usage_error("SIZE must be 0 to 20");
     }
   }
   if (args.size() >= 2) {

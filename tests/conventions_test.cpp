@@ -88,6 +88,20 @@ TEST(ShortOfMemory, ThreadsThatCannotStartLeaveTheSameAnswer) {
                          cycle("16", "9", "6", "16384") + goodbye);
 }
 
+// The progress updates on a terminal: what each rewrite of the line shows.
+std::vector<std::string> progress_updates(const std::string& err) {
+  const std::string erase = "\x1b[K";
+  std::vector<std::string> updates;
+  for (std::size_t start = 0; start < err.size();) {
+    EXPECT_EQ(err[start], '\r');
+    const std::size_t end = err.find(erase, start);
+    if (end == std::string::npos) break;
+    updates.push_back(err.substr(start + 1, end - start - 1));
+    start = end + erase.size();
+  }
+  return updates;
+}
+
 // On a narrow terminal the progress stays one line: never as wide as the
 // terminal, rewritten in place, erased at the end.
 TEST(Progress, StaysOneLineOnANarrowTerminal) {
@@ -96,25 +110,33 @@ TEST(Progress, StaysOneLineOnANarrowTerminal) {
   options.stderr_terminal_columns = 24;
   const ProgramRun run = run_program(HAMMING_CODES, options);
   EXPECT_EQ(run.exit_status, 0);
-  ASSERT_FALSE(run.err.empty());
   EXPECT_EQ(run.err.find('\n'), std::string::npos);
-  const std::string erase = "\x1b[K";
-  std::size_t updates = 0;
-  for (std::size_t start = 0; start < run.err.size();) {
-    ASSERT_EQ(run.err[start], '\r');
-    const std::size_t end = run.err.find(erase, start);
-    ASSERT_NE(end, std::string::npos);
-    EXPECT_LE(end - start - 1, 23u) << run.err.substr(start, end - start);
-    start = end + erase.size();
-    ++updates;
-  }
-  EXPECT_EQ(updates, 3u * 7u + 1u);  // one per cell, then the erasure
-  EXPECT_EQ(run.err.substr(run.err.size() - 4), "\r" + erase);
+  const std::vector<std::string> updates = progress_updates(run.err);
+  EXPECT_GE(updates.size(), 3u * 7u + 1u);  // each cell, then the erasure
+  for (const std::string& update : updates) EXPECT_LE(update.size(), 23u);
+  EXPECT_EQ(updates.front(), "size 10, distance 2 (1 ");
+  EXPECT_EQ(updates.back(), "");
+}
+
+// A long search tells the share done as it goes.
+TEST(Progress, LongSearchesTellTheShareDone) {
+  ProgramOptions options;
+  options.args = {"17", "5", "--format", "json"};
+  options.stderr_terminal_columns = 80;
+  options.environment = {{"HAMMING_THREADS", "1"}};
+  const ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.exit_status, 0);
+  const std::vector<std::string> updates = progress_updates(run.err);
+  ASSERT_GE(updates.size(), 3u);
+  EXPECT_EQ(updates.front(), "size 17, distance 5");
+  EXPECT_EQ(updates[1].rfind("size 17, distance 5: ", 0), 0u) << updates[1];
+  EXPECT_NE(updates[1].find('%'), std::string::npos) << updates[1];
+  EXPECT_EQ(updates.back(), "");
 }
 
 TEST(SweepBench, RefusesSizesItCannotTime) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"17"},
-                                               {"20", "3"},
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"21"},
+                                               {"21", "3"},
                                                {"-1"},
                                                {"x"},
                                                {"16", "5", "fast"}}) {

@@ -33,12 +33,13 @@ TEST(Words, FindsTheSmallestSizeHoldingKWords) {
 }
 
 TEST(Words, NoSizeHoldingKWordsIsAFailure) {
-  const ProgramRun run = codes({"--words", "70000", "2"});
+  // A distance beyond every size leaves one word per code.
+  const ProgramRun run = codes({"--words", "2", "100"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "hamming-codes: no size up to 16 bits holds 70000 words at "
-            "distance 2 by this search\n");
+            "hamming-codes: no size up to 20 bits holds 2 words at distance "
+            "100 by this search\n");
 }
 
 // A barcode codebook: 16 bits, 4 ones each, distance 4 gives 140 words,

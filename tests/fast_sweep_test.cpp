@@ -118,7 +118,7 @@ TEST(FastSweep, SearchesRunAtOnceFromSeveralThreads) {
 }
 
 TEST(FastSweep, RefusesSizesOutsideTheSpace) {
-  EXPECT_THROW(sweep_all_seeds({17, 3}, best_engine()), std::invalid_argument);
+  EXPECT_THROW(sweep_all_seeds({21, 3}, best_engine()), std::invalid_argument);
   EXPECT_THROW(sweep_all_seeds({-1, 3}, best_engine()), std::invalid_argument);
   EXPECT_THROW(members_from({3, 2}, 8, best_engine()), std::invalid_argument);
 }
@@ -241,6 +241,37 @@ TEST(ConstrainedSweep, RefusesUnsoundStartWords) {
             "start word 16 is not in the space of 4-bit words");
   EXPECT_THROW(sweep_all_seeds({4, 3, {}, std::nullopt, {1, 2}}, best_engine()),
                std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// Above size 16 the step-by-step search is out of reach: the two methods,
+// which share nothing but the rule, are compared seed by seed on sampled
+// groups of seeds, on every path.
+TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
+  for (const int32_t distance : {5, 7}) {
+    const SearchParams params{17, distance};
+    for (const int32_t first_seed : {0, 70000}) {
+      const std::vector<int32_t> scan = counts_of_seeds(
+          params, best_engine(), SweepMethod::scan, first_seed, 512);
+      for (Isa isa : runnable_isas()) {
+        for (SweepMethod method : both_methods) {
+          ASSERT_EQ(counts_of_seeds(params, {isa, 2}, method, first_seed, 512),
+                    scan)
+              << distance << " " << first_seed << " " << isa_name(isa)
+              << name_of(method);
+        }
+      }
+    }
+  }
+}
+
+TEST(LargeSizes, KnownResultAtSize17) {
+  const BestCode best = sweep_all_seeds({17, 3}, best_engine()).best;
+  EXPECT_EQ(best.member_count, 4096);
+  EXPECT_EQ(best.seed, 0);
 }
 
 }  // namespace

@@ -79,7 +79,10 @@ CODE FORMAT, for codes and --words:
 
 Tables take --format text, csv or markdown; --check takes text or json.
 
-SIZE is 0 to 16; DISTANCE is any whole number (a range at most 100 wide).
+SIZE is 0 to 20; DISTANCE is any whole number (a range at most 100 wide).
+Searches above size 16 take from seconds to minutes and at most 2 GB of
+memory; on a terminal a progress line tells the share done and the time
+left, and Ctrl-C stops at once.
 Numbers are decimal, 0x hexadecimal or 0b binary, with an optional sign; a
 leading 0 is decimal. An option's value may follow it or join it with '='
 (--seed=3); -- ends the options.
@@ -197,7 +200,7 @@ std::vector<int32_t> word_list_or_fail(std::string_view text,
     const Range range = number_range(item, what);
     const int64_t first = std::max<int64_t>(range.first, 0);
     const int64_t last =
-        std::min<int64_t>(range.last, int64_t{1} << largest_codeword_size);
+        std::min<int64_t>(range.last, int64_t{1} << largest_search_size);
     if (range.first < 0) {
       throw UsageError(std::string(what) + " must not be negative: '" +
                        std::string(item) + "'");
@@ -294,6 +297,11 @@ Request parse_request(const std::vector<std::string>& args) {
   return request;
 }
 
+std::string sweep_label(const SearchParams& params) {
+  return "size " + std::to_string(params.size) + ", distance " +
+         std::to_string(params.distance);
+}
+
 SearchParams params_of(const Request& request, int32_t size, int32_t distance) {
   return {size, distance, request.excluded, request.weight,
           request.start_words};
@@ -358,7 +366,11 @@ void print_code(const Request& request, const CommandSetup& setup,
     code.origin = CodeOrigin::chosen_seed;
     code.seed = seed;
   } else {
-    code.seed = sweep_all_seeds(params, setup.engine).best.seed;
+    ProgressLine progress(setup.terminal, setup.progress_columns);
+    code.seed =
+        sweep_all_seeds(params, setup.engine, quickest_method(params.distance),
+                        progress.sweep_progress(sweep_label(params)))
+            .best.seed;
   }
   code.members = members_from(params, code.seed, setup.engine);
   code.code_size = static_cast<int32_t>(code.members.size());
@@ -404,7 +416,10 @@ void print_words(const Request& request, const CommandSetup& setup,
     const SearchParams params = params_of(request, size, distance);
     // Start words that do not fit a small size may fit a larger one.
     if (start_word_problem(params)) continue;
-    const SeedSweep sweep = sweep_all_seeds(params, setup.engine);
+    ProgressLine progress(setup.terminal, setup.progress_columns);
+    const SeedSweep sweep =
+        sweep_all_seeds(params, setup.engine, quickest_method(distance),
+                        progress.sweep_progress(sweep_label(params)));
     if (sweep.best.member_count < k) continue;
     std::optional<int32_t> seed = sweep.best.seed;
     for (std::size_t s = 0; s < sweep.counts.size(); ++s) {
@@ -542,18 +557,20 @@ void print_table(const Request& request, const CommandSetup& setup,
   for (int64_t size = sizes.first; size <= sizes.last; ++size) {
     for (int64_t distance = distances.first; distance <= distances.last;
          ++distance) {
-      progress.show("size " + std::to_string(size) + ", distance " +
-                    std::to_string(distance) + " (" +
-                    std::to_string(cells.size() + 1) + " of " +
-                    std::to_string(total) + ")");
       const SearchParams params = params_of(request, static_cast<int32_t>(size),
                                             static_cast<int32_t>(distance));
+      const SweepProgress cell_progress = progress.sweep_progress(
+          sweep_label(params) + " (" + std::to_string(cells.size() + 1) +
+          " of " + std::to_string(total) + ")");
       TableCell& cell = cells.emplace_back(TableCell{
           params.size, params.distance, std::nullopt,
           params.constrained() ? std::nullopt
                                : known.size_of(params.size, params.distance)});
       if (!start_word_problem(params)) {
-        cell.best = sweep_all_seeds(params, setup.engine).best;
+        cell.best =
+            sweep_all_seeds(params, setup.engine,
+                            quickest_method(params.distance), cell_progress)
+                .best;
       }
     }
   }

@@ -19,7 +19,7 @@ struct CommandSetup {
   std::ostream& terminal;
   int progress_columns;
   // Sizes above this are refused (a harness may keep searches small).
-  int32_t largest_size = largest_codeword_size;
+  int32_t largest_size = largest_search_size;
 };
 
 int run_codes_command(const std::vector<std::string>& args, std::ostream& out,

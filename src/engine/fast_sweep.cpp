@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "kernel_set.h"
 #include "worker_threads.h"
@@ -13,8 +14,8 @@
 namespace {
 
 void check_params(const SearchParams& params) {
-  if (params.size < 0 || params.size > largest_codeword_size) {
-    throw std::invalid_argument("codeword size must be 0 to 16, not " +
+  if (params.size < 0 || params.size > largest_search_size) {
+    throw std::invalid_argument("codeword size must be 0 to 20, not " +
                                 std::to_string(params.size));
   }
   if (const auto problem = start_word_problem(params)) {
@@ -137,19 +138,58 @@ SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine) {
 
 namespace {
 
-// Fills counts by the kernels, on the engine's workers.
+// The dilation method's buffers: radii 0 to d-2 of one vector per codeword,
+// for each worker. More workers than fit in this budget take turns.
+constexpr int64_t dilation_memory_budget = int64_t{3} << 29;  // 1.5 GiB
+
+int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
+                         SweepMethod method, int32_t workers) {
+  if (method != SweepMethod::dilation) return workers;
+  const int64_t per_worker = int64_t{std::max(params.distance - 1, 1)} *
+                             space_size(params) * (kernels.seeds_per_group / 8);
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(dilation_memory_budget / per_worker, 1, workers));
+}
+
+// Fills the counts of seed groups first_group to group_end - 1 by the
+// kernels, on the engine's workers, telling progress from the caller's
+// thread.
+void count_groups_by_kernels(const SearchParams& params,
+                             const WordClass* classes, const Engine& engine,
+                             SweepMethod method, const SweepProgress& progress,
+                             int32_t first_group, int32_t group_end,
+                             std::vector<int32_t>& counts) {
+  const KernelSet& kernels = kernels_for(engine.isa);
+  const int32_t groups = group_end - first_group;
+  std::atomic<int32_t> next_group{first_group};
+  std::atomic<int32_t> finished_groups{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  const std::function<void()> after_group = [&] {
+    if (std::this_thread::get_id() == caller) {
+      progress(static_cast<double>(finished_groups.load()) / groups);
+    }
+  };
+  const int32_t workers = workers_that_fit(
+      params, kernels, method, std::clamp(engine.workers, 1, groups));
+  run_workers(
+      kernels,
+      KernelJob{params.size, params.distance, classes, method, &next_group,
+                group_end, &finished_groups, progress ? &after_group : nullptr},
+      workers, groups, counts.data());
+}
+
+int32_t group_count(const SearchParams& params, const Engine& engine) {
+  return std::max(1,
+                  space_size(params) / kernels_for(engine.isa).seeds_per_group);
+}
+
+// Every seed group.
 void count_by_kernels(const SearchParams& params, const WordClass* classes,
                       const Engine& engine, SweepMethod method,
+                      const SweepProgress& progress,
                       std::vector<int32_t>& counts) {
-  const KernelSet& kernels = kernels_for(engine.isa);
-  const int32_t groups =
-      std::max(1, space_size(params) / kernels.seeds_per_group);
-  std::atomic<int32_t> next_group{0};
-  std::atomic<int32_t> finished_groups{0};
-  run_workers(kernels,
-              KernelJob{params.size, params.distance, classes, method,
-                        &next_group, &finished_groups},
-              std::clamp(engine.workers, 1, groups), groups, counts.data());
+  count_groups_by_kernels(params, classes, engine, method, progress, 0,
+                          group_count(params, engine), counts);
 }
 
 // The seeds of a constrained space: allowed words, and at a distance of 0
@@ -160,7 +200,7 @@ bool is_seed(WordClass word_class, int32_t distance) {
 }
 
 SeedSweep constrained_sweep(const SearchParams& params, const Engine& engine,
-                            SweepMethod method) {
+                            SweepMethod method, const SweepProgress& progress) {
   const std::vector<WordClass> classes = classify_words(params);
   SeedSweep sweep;
   sweep.counts.assign(classes.size(), 0);
@@ -178,7 +218,7 @@ SeedSweep constrained_sweep(const SearchParams& params, const Engine& engine,
                                method == SweepMethod::dilation;
     count_by_kernels(params, classes.data(), engine,
                      dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
-                     sweep.counts);
+                     progress, sweep.counts);
   }
   for (std::size_t word = 0; word < classes.size(); ++word) {
     if (!is_seed(classes[word], params.distance)) sweep.counts[word] = 0;
@@ -201,9 +241,11 @@ bool is_seed_of(const SearchParams& params, int32_t word) {
 }
 
 SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
-                          SweepMethod method) {
+                          SweepMethod method, const SweepProgress& progress) {
   check_params(params);
-  if (params.constrained()) return constrained_sweep(params, engine, method);
+  if (params.constrained()) {
+    return constrained_sweep(params, engine, method, progress);
+  }
   const int32_t space = space_size(params);
   SeedSweep sweep;
   // These distances settle every seed alike: nothing is excluded, only the
@@ -216,10 +258,30 @@ SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
     sweep.counts.assign(static_cast<std::size_t>(space), 2);
   } else {
     sweep.counts.assign(static_cast<std::size_t>(space), 0);
-    count_by_kernels(params, nullptr, engine, method, sweep.counts);
+    count_by_kernels(params, nullptr, engine, method, progress, sweep.counts);
   }
   sweep.best = best_of(sweep.counts);
   return sweep;
+}
+
+std::vector<int32_t> counts_of_seeds(const SearchParams& params,
+                                     const Engine& engine, SweepMethod method,
+                                     int32_t first_seed, int32_t seed_count) {
+  check_params(params);
+  if (params.constrained() || params.distance < 2 ||
+      params.distance >= params.size || first_seed < 0 || seed_count < 0 ||
+      first_seed + seed_count > space_size(params)) {
+    throw std::invalid_argument("counts_of_seeds: no such seeds to count");
+  }
+  const int32_t per_group = kernels_for(engine.isa).seeds_per_group;
+  std::vector<int32_t> counts(static_cast<std::size_t>(space_size(params)));
+  count_groups_by_kernels(
+      params, nullptr, engine, method, {}, first_seed / per_group,
+      std::min(group_count(params, engine),
+               (first_seed + seed_count + per_group - 1) / per_group),
+      counts);
+  return {counts.begin() + first_seed,
+          counts.begin() + first_seed + seed_count};
 }
 
 std::vector<int32_t> members_from(const SearchParams& params,

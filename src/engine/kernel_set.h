@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cpu_features.h"
@@ -14,7 +15,7 @@
 #include "search.h"
 
 // A share of one sweep: a worker takes seed groups from next_group until
-// none is left, fills the counts of their seeds, and counts each group it
+// group_end, fills the counts of their seeds, and counts each group it
 // finished in finished_groups.
 struct KernelJob {
   int32_t size;
@@ -24,7 +25,10 @@ struct KernelJob {
   const WordClass* classes;
   SweepMethod method;
   std::atomic<int32_t>* next_group;
+  int32_t group_end;
   std::atomic<int32_t>* finished_groups;
+  // Called by a worker after each group it finished; may be null.
+  const std::function<void()>* after_group;
 };
 
 // A share of a pair scan: rows first_row..end_row-1 of the word list, each

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+// The dialog's sizes, and the step-by-step reference's tables.
 inline constexpr int32_t largest_codeword_size = 16;
+// The engine's: 2^20 codewords and seeds.
+inline constexpr int32_t largest_search_size = 20;
 
 // The codeword space is every word of `size` bits (0 to 16) that is not
 // excluded and, with a weight, has that many ones; a code keeps `distance`

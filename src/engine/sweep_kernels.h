@@ -37,7 +37,7 @@ typedef uint64_t Lanes __attribute__((vector_size(SWEEP_LANE_BITS / 8)));
 constexpr int lanes_per_group = SWEEP_LANE_BITS;
 constexpr int group_shift = std::countr_zero(unsigned{lanes_per_group});
 constexpr int words_per_lanes = lanes_per_group / 64;
-constexpr int counter_bits = 17;  // member counts reach 2^16
+constexpr int counter_bits = largest_search_size + 1;  // counts reach 2^20
 static_assert(lanes_per_group == 128 || lanes_per_group == 256 ||
               lanes_per_group == 512);
 static_assert(sizeof(Lanes) * 8 == lanes_per_group);
@@ -551,12 +551,11 @@ void grow_members(int32_t size, int32_t distance, const WordClass* classes,
 // counts, so the result never depends on who took what.
 template <typename CountGroup>
 void take_groups(const KernelJob& job, CountGroup count_group) {
-  const int32_t groups =
-      std::max<int32_t>(1, (int32_t{1} << job.size) / lanes_per_group);
-  for (int32_t g = job.next_group->fetch_add(1); g < groups;
+  for (int32_t g = job.next_group->fetch_add(1); g < job.group_end;
        g = job.next_group->fetch_add(1)) {
     count_group(g);
     job.finished_groups->fetch_add(1);
+    if (job.after_group != nullptr) (*job.after_group)();
   }
 }
 
