@@ -143,7 +143,7 @@ class Scratch {
     run_program("/bin/rm", options);
   }
   std::string file(const std::string& name, const std::string& text) const {
-    const std::string path = path_ + "/" + name;
+    std::string path = path_ + "/" + name;
     std::ofstream(path) << text;
     return path;
   }
