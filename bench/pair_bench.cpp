@@ -14,32 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_common.h"
 #include "engine.h"
 #include "pair_scan.h"
-
-namespace {
-
-std::optional<int64_t> whole_number(std::string_view text) {
-  int64_t value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<Engine> engines;
   try {
-    const Engine chosen = engine_from_environment();
-    if (std::getenv("HAMMING_ISA") != nullptr) {
-      engines.push_back(chosen);
-    } else {
-      for (Isa isa : runnable_isas()) engines.push_back({isa, chosen.workers});
-    }
+    engines = engines_to_time();
   } catch (const EngineError& e) {
     (void)std::fprintf(stderr, "pair-bench: %s\n", e.what());
     return 2;

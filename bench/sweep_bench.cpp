@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_common.h"
 #include "code_search.h"
 #include "engine.h"
 #include "fast_sweep.h"
@@ -152,16 +153,6 @@ void print_peak_memory() {
               static_cast<double>(usage.ru_maxrss) / 1024);
 }
 
-std::optional<int32_t> whole_number(std::string_view text) {
-  int32_t value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 int usage_error(const char* message) {
   (void)std::fprintf(stderr,
                      "sweep-bench: %s (usage: sweep-bench [SIZE [DISTANCE "
@@ -175,14 +166,7 @@ int usage_error(const char* message) {
 int main(int argc, char** argv) {
   Bench bench;
   try {
-    const Engine chosen = engine_from_environment();
-    if (std::getenv("HAMMING_ISA") != nullptr) {
-      bench.engines.push_back(chosen);
-    } else {
-      for (Isa isa : runnable_isas()) {
-        bench.engines.push_back({isa, chosen.workers});
-      }
-    }
+    bench.engines = engines_to_time();
   } catch (const EngineError& e) {
     (void)std::fprintf(stderr, "sweep-bench: %s\n", e.what());
     return 2;
@@ -194,8 +178,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.size() > 3) return usage_error("too many arguments");
-  std::optional<int32_t> size;
-  std::optional<int32_t> distance;
+  std::optional<int64_t> size;
+  std::optional<int64_t> distance;
   if (!args.empty()) {
     size = whole_number(args[0]);
     if (!size || *size < 0 || *size > largest_search_size) {
@@ -204,7 +188,9 @@ int main(int argc, char** argv) {
   }
   if (args.size() >= 2) {
     distance = whole_number(args[1]);
-    if (!distance) return usage_error("DISTANCE must be a whole number");
+    if (!distance || *distance < INT32_MIN || *distance > INT32_MAX) {
+      return usage_error("DISTANCE must be a whole number");
+    }
   }
   if (args.size() == 3) {
     if (args[2] == "dilation") {
@@ -216,10 +202,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Both checked above to lie within 32 bits.
+  const auto size_value = static_cast<int32_t>(size.value_or(0));
+  const auto distance_value = static_cast<int32_t>(distance.value_or(0));
   if (distance) {
-    time_distances(bench, *size, *distance, *distance);
+    time_distances(bench, size_value, distance_value, distance_value);
   } else if (size) {
-    time_distances(bench, *size, 0, *size + 1);
+    time_distances(bench, size_value, 0, size_value + 1);
   } else {
     time_distances(bench, 16, 2, 15);
     const Engine& fastest = bench.engines.back();
