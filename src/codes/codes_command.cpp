@@ -99,7 +99,7 @@ could not be read, no size holds --words K, or a checked list does not keep
 that is not a word.
 )";
 
-const std::vector<OptionSpec> option_specs = {
+const std::vector<OptionRule> option_rules = {
     {"--help", false},   {"--version", false}, {"--table", false},
     {"--seed", true},    {"--format", true},   {"--check", true},
     {"--size", true},    {"--distance", true}, {"--words", true},
@@ -214,7 +214,7 @@ std::vector<int32_t> word_list_or_fail(std::string_view text,
 }
 
 Request parse_request(const std::vector<std::string>& args) {
-  const ParsedArgs parsed = parse_args(args, option_specs);
+  const ParsedArgs parsed = parse_args(args, option_rules);
   Request request;
   request.operands = parsed.operands;
   if (parsed.has("--help")) request.mode = Mode::help;

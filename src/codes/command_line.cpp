@@ -6,10 +6,10 @@
 
 namespace {
 
-const OptionSpec* find_spec(const std::vector<OptionSpec>& specs,
+const OptionRule* find_rule(const std::vector<OptionRule>& rules,
                             std::string_view name) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.name == name) return &spec;
+  for (const OptionRule& rule : rules) {
+    if (rule.name == name) return &rule;
   }
   return nullptr;
 }
@@ -95,7 +95,7 @@ std::optional<std::string> ParsedArgs::value(std::string_view name) const {
 }
 
 ParsedArgs parse_args(const std::vector<std::string>& args,
-                      const std::vector<OptionSpec>& specs) {
+                      const std::vector<OptionRule>& rules) {
   ParsedArgs parsed;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -111,9 +111,9 @@ ParsedArgs parse_args(const std::vector<std::string>& args,
     const std::size_t equals = arg.find('=');
     std::string name = arg.substr(0, equals);
     if (name == "-h") name = "--help";
-    const OptionSpec* spec = find_spec(specs, name);
-    if (spec == nullptr) throw UsageError("unknown option: " + name);
-    if (!spec->takes_value) {
+    const OptionRule* rule = find_rule(rules, name);
+    if (rule == nullptr) throw UsageError("unknown option: " + name);
+    if (!rule->takes_value) {
       if (equals != std::string::npos) {
         std::string message = "option " + name + " takes no value: ";
         message += arg;

@@ -15,7 +15,7 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // "--seed"; "-h" style names are aliases below
   bool takes_value;
 };
@@ -30,11 +30,11 @@ struct ParsedArgs {
   std::optional<std::string> value(std::string_view name) const;
 };
 
-// Splits args by `specs`. A value follows its option ("--seed 3") or joins
+// Splits args by `rules`. A value follows its option ("--seed 3") or joins
 // it ("--seed=3"); "--" ends the options; "-h" stands for "--help". An
 // argument starting with '-' and a digit is an operand (a negative number).
 ParsedArgs parse_args(const std::vector<std::string>& args,
-                      const std::vector<OptionSpec>& specs);
+                      const std::vector<OptionRule>& rules);
 
 // The digits of a whole number without a sign: decimal, "0x" hexadecimal
 // or "0b" binary; a leading 0 is decimal.
