@@ -123,7 +123,8 @@ TEST(Progress, LongSearchesTellTheShareDone) {
   ProgramOptions options;
   options.args = {"17", "5", "--format", "json"};
   options.stderr_terminal_columns = 80;
-  options.environment = {{"HAMMING_THREADS", "1"}};
+  // Seconds here; minutes under an emulator, which is no failure.
+  options.time_limit_seconds = 900;
   const ProgramRun run = run_program(HAMMING_CODES, options);
   EXPECT_EQ(run.exit_status, 0);
   const std::vector<std::string> updates = progress_updates(run.err);
