@@ -74,14 +74,6 @@ std::string distribution_json(const std::vector<uint64_t>& histogram) {
   return text.empty() ? "{}" : text + "}";
 }
 
-std::string known_text(const KnownSize& size, int32_t n, int32_t d) {
-  const std::string a =
-      "A(" + std::to_string(n) + "," + std::to_string(d) + ")";
-  if (size.lower == size.upper) return a + " = " + std::to_string(size.upper);
-  return std::to_string(size.lower) + " <= " + a +
-         " <= " + std::to_string(size.upper);
-}
-
 }  // namespace
 
 CodeCheck check_code(const WordList& list,
@@ -144,7 +136,7 @@ void write_check_text(const CodeCheck& check, const KnownCodes& known,
         << plural(static_cast<uint64_t>(detected / 2), "bit error") << '\n';
     if (const auto size = known.size_of(list.size, *d); size && *d > 0) {
       out << "best known for this length and distance: "
-          << known_text(*size, list.size, *d) << '\n';
+          << known_size_text(*size, list.size, *d) << '\n';
     }
   } else {
     out << "minimum distance: none (a single word)\n";

@@ -107,18 +107,17 @@ void write_text(const FoundCode& code, std::ostream& out) {
   }
   if (code.known && code.origin == CodeOrigin::largest) {
     out << "best known code: "
-        << best_known_text(*code.known, size, code.params.distance,
-                           code.code_size)
-        << '\n';
+        << known_size_text(*code.known, size, code.params.distance)
+        << (code.code_size >= code.known->upper ? ", optimal" : "") << '\n';
   }
   if (code.shortest_known_length && code.words_asked) {
     const int32_t n = *code.shortest_known_length;
     out << "shortest length known to hold " << *code.words_asked
         << " words at distance " << code.params.distance << ": " << n
         << " bits, "
-        << best_known_text(
+        << known_size_text(
                *KnownCodes::built_in().size_of(n, code.params.distance), n,
-               code.params.distance, 0)
+               code.params.distance)
         << '\n';
   }
   for (int32_t m : code.members) {
@@ -266,18 +265,6 @@ std::optional<std::string> identifier_problem(std::string_view name) {
            "'";
   }
   return std::nullopt;
-}
-
-std::string best_known_text(const KnownSize& known, int32_t size,
-                            int32_t distance, int64_t members) {
-  const std::string a =
-      "A(" + std::to_string(size) + "," + std::to_string(distance) + ")";
-  std::string text = known.lower == known.upper
-                         ? a + " = " + std::to_string(known.upper)
-                         : std::to_string(known.lower) + " <= " + a +
-                               " <= " + std::to_string(known.upper);
-  if (members >= known.upper) text += ", optimal";
-  return text;
 }
 
 void write_code(const FoundCode& code, CodeFormat format,

@@ -40,11 +40,6 @@ std::optional<int32_t> actual_minimum_distance(
 // keyword); nothing when it can.
 std::optional<std::string> identifier_problem(std::string_view name);
 
-// "A(8,3) = 20", or "5421 <= A(20,3) <= 6552" where only bounds are known;
-// ", optimal" when `members` reaches the largest possible.
-std::string best_known_text(const KnownSize& known, int32_t size,
-                            int32_t distance, int64_t members);
-
 // Writes the code; `name` names it in C, Verilog and VHDL. Verilog and VHDL
 // need a size of 1 or more (the caller checks).
 void write_code(const FoundCode& code, CodeFormat format,

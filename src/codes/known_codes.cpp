@@ -6,6 +6,14 @@
 
 extern const char known_codes_tsv[];
 
+std::string known_size_text(const KnownSize& size, int32_t n, int32_t d) {
+  const std::string a =
+      "A(" + std::to_string(n) + "," + std::to_string(d) + ")";
+  if (size.lower == size.upper) return a + " = " + std::to_string(size.upper);
+  return std::to_string(size.lower) + " <= " + a +
+         " <= " + std::to_string(size.upper);
+}
+
 KnownCodes KnownCodes::built_in() {
   KnownCodes codes;
   codes.by_length_.resize(longest_known_length + 1);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct KnownSize {
@@ -14,6 +15,9 @@ struct KnownSize {
 };
 
 inline constexpr int32_t longest_known_length = 28;
+
+// "A(8,3) = 20", or "5421 <= A(20,3) <= 6552" where only bounds are known.
+std::string known_size_text(const KnownSize& size, int32_t n, int32_t d);
 
 class KnownCodes {
  public:
