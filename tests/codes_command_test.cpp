@@ -1,12 +1,13 @@
 // hamming-codes, run as a user runs it: arguments in, standard output,
 // standard error and exit status compared.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,9 +282,12 @@ namespace {
 // A list of codewords written to a file the test owns.
 class CheckedList {
  public:
+  // Named by process and test: tests run side by side, and two may check
+  // the same text.
   explicit CheckedList(const std::string& text)
-      : path_(testing::TempDir() + "codes-" +
-              std::to_string(std::hash<std::string>{}(text)) + ".txt") {
+      : path_(testing::TempDir() + "codes-" + std::to_string(getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name() +
+              ".txt") {
     std::ofstream(path_) << text;
   }
   ~CheckedList() { (void)std::remove(path_.c_str()); }

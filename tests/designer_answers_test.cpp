@@ -88,6 +88,10 @@ TEST(ConstrainedSpace, StartWordsBeginEveryCode) {
        "start word 7 is not in the space of 6-bit words of weight 2"},
       {{"6", "3", "--exclude", "-1"},
        "excluded word must not be negative: '-1'"},
+      {{"6", "3", "--include", "5000000"},
+       "start word 5000000 does not fit in 20 bits"},
+      {{"6", "3", "--include", "3,1000000-2000000"},
+       "start word 1048576 does not fit in 20 bits"},
       {{"6", "3", "--name", "1st"},
        "--name must be a letter, then letters, digits and single underscores, "
        "not ending in one (64 at most): '1st'"},
@@ -100,6 +104,33 @@ TEST(ConstrainedSpace, StartWordsBeginEveryCode) {
     EXPECT_EQ(refused.out, "") << message;
     EXPECT_EQ(refused.err, "hamming-codes: " + message + "\n");
   }
+}
+
+// Excluded words are a set: repeats count once, and ranges past the
+// largest space (the whole 32-bit range, over and over) cost no time.
+// Start words keep their order, and a repeat is too near itself.
+TEST(ConstrainedSpace, ExcludedWordsAreASetStartWordsAList) {
+  const ProgramRun run = codes({"6", "3", "--include", "48,5", "--exclude",
+                                "7,7,0-3,1-2,64-2000000000"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(
+      lines_of(run.out).at(0),
+      "codeword size 6, minimum distance 3, 5 excluded, start words 48 5");
+  std::string everything = "0-2147483647";
+  for (int i = 0; i < 2000; ++i) everything += ",0-2147483647";
+  const ProgramRun table =
+      codes({"--table", "1-20", "3-4", "--exclude", everything});
+  EXPECT_EQ(table.exit_status, 0) << table.err;
+  EXPECT_EQ(lines_of(table.out).at(20).substr(0, 11), "  20  0 / -");
+  const ProgramRun repeat = codes({"6", "3", "--include", "5,56,5"});
+  EXPECT_EQ(repeat.exit_status, 2);
+  EXPECT_EQ(repeat.err,
+            "hamming-codes: start words 5 and 5 lie at distance 0, nearer "
+            "than 3\n");
+  const ProgramRun endless =
+      codes({"6", "0", "--include", "0-1048575,0-1048575"});
+  EXPECT_EQ(endless.exit_status, 2);
+  EXPECT_EQ(endless.err, "hamming-codes: more than 1048576 start words\n");
 }
 
 TEST(ConstrainedSpace, NoSeedFitsBesideTheStartWords) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,12 +173,13 @@ SearchParams random_constraints(int32_t size, int32_t distance,
 }
 
 std::string name_of_constraints(const SearchParams& p) {
-  std::string text = name_of(p) + " excluded";
-  for (int32_t w : p.excluded) text += " " + std::to_string(w);
-  if (p.weight) text += " weight " + std::to_string(*p.weight);
-  text += " start";
-  for (int32_t w : p.start_words) text += " " + std::to_string(w);
-  return text;
+  std::ostringstream text;
+  text << name_of(p) << " excluded";
+  for (int32_t w : p.excluded) text << ' ' << w;
+  if (p.weight) text << " weight " << *p.weight;
+  text << " start";
+  for (int32_t w : p.start_words) text << ' ' << w;
+  return text.str();
 }
 
 // Constrained searches give exactly what the step-by-step rule gives, seed
@@ -225,9 +229,87 @@ TEST(ConstrainedSweep, MatchesTheRuleOnLargerSizes) {
           << name_of_constraints(params) << " " << name_of(engine);
     }
   }
+  // Sparse spaces, where whole groups of seeds hold none.
+  std::vector<int32_t> all_but_a_few;
+  for (int32_t word = 0; word < 2048; ++word) {
+    if (word % 300 != 7) all_but_a_few.push_back(word);
+  }
+  for (const SearchParams& sparse :
+       {SearchParams{10, 3, {}, 2}, SearchParams{11, 4, all_but_a_few}}) {
+    const SeedSweep plain = reference_constrained_sweep(sparse);
+    for (const Engine& engine : every_engine()) {
+      for (SweepMethod method : both_methods) {
+        ASSERT_EQ(sweep_all_seeds(sparse, engine, method).counts, plain.counts)
+            << name_of_constraints(sparse) << " " << name_of(engine)
+            << name_of(method);
+      }
+    }
+  }
   const SearchParams none{7, 3};
   EXPECT_EQ(reference_constrained_sweep(none).counts,
             reference_sweep(none).counts);
+}
+
+// The first start word nearer than the distance to an earlier one, and the
+// class of each word, the plain way: every word against every start word.
+std::optional<std::string> plain_pair_problem(const SearchParams& params) {
+  const std::vector<int32_t>& starts = params.start_words;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const int distance =
+          std::popcount(static_cast<uint32_t>(starts[i] ^ starts[j]));
+      if (distance < params.distance) {
+        return "start words " + std::to_string(starts[j]) + " and " +
+               std::to_string(starts[i]) + " lie at distance " +
+               std::to_string(distance) + ", nearer than " +
+               std::to_string(params.distance);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<WordClass> plain_classes(const SearchParams& params) {
+  std::vector<WordClass> classes;
+  for (int32_t word = 0; word < space_size(params); ++word) {
+    const auto near = [&](int32_t start) {
+      return std::popcount(static_cast<uint32_t>(word ^ start)) <
+             params.distance;
+    };
+    const auto& starts = params.start_words;
+    classes.push_back(
+        std::count(starts.begin(), starts.end(), word) > 0 ? WordClass::start
+        : std::any_of(starts.begin(), starts.end(), near)  ? WordClass::outside
+                                                          : WordClass::allowed);
+  }
+  return classes;
+}
+
+// Long start lists, where nearness is found by walking out from each word
+// rather than by comparing with every earlier one: the same pairs refused,
+// first in the list's order, and the same words left as seeds.
+TEST(ConstrainedSweep, LongStartListsFollowThePlainRule) {
+  std::mt19937 random(3);
+  for (int32_t size : {6, 9, 12}) {
+    for (int32_t distance = 0; distance <= 4; ++distance) {
+      SearchParams params{size, distance};
+      const int32_t space = space_size(params);
+      for (int tries = 0; tries < 300; ++tries) {
+        SearchParams with = params;
+        with.start_words.push_back(static_cast<int32_t>(random() % space));
+        if (!start_word_problem(with)) params = with;
+      }
+      SCOPED_TRACE(name_of(params) + " with " +
+                   std::to_string(params.start_words.size()) + " start words");
+      ASSERT_EQ(plain_pair_problem(params), std::nullopt);
+      ASSERT_EQ(classify_words(params), plain_classes(params));
+      for (int32_t word = 0; word < space; ++word) {
+        SearchParams with = params;
+        with.start_words.push_back(word);
+        ASSERT_EQ(start_word_problem(with), plain_pair_problem(with)) << word;
+      }
+    }
+  }
 }
 
 TEST(ConstrainedSweep, RefusesUnsoundStartWords) {

@@ -131,7 +131,7 @@ struct Request {
   std::optional<Format> format;
   std::string name = "code";
   // The space's limits, for codes, --words and tables.
-  std::vector<int32_t> excluded;
+  std::vector<int32_t> excluded;  // ascending
   std::optional<int32_t> weight;
   std::vector<int32_t> start_words;
   std::vector<std::string> operands;
@@ -187,30 +187,69 @@ void check_belongs(const ParsedArgs& parsed, std::string_view option,
   }
 }
 
-// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"), in
-// the order given. Ranges are cut to the largest space: words past it are
-// in no space.
-std::vector<int32_t> word_list_or_fail(std::string_view text,
+// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f").
+std::vector<Range> word_ranges_or_fail(std::string_view text,
                                        std::string_view what) {
-  std::vector<int32_t> words;
+  std::vector<Range> ranges;
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const std::string_view item = text.substr(start, comma - start);
     const Range range = number_range(item, what);
-    const int64_t first = std::max<int64_t>(range.first, 0);
-    const int64_t last =
-        std::min<int64_t>(range.last, int64_t{1} << largest_search_size);
     if (range.first < 0) {
       throw UsageError(std::string(what) + " must not be negative: '" +
                        std::string(item) + "'");
     }
-    for (int64_t word = first; word <= last; ++word) {
-      words.push_back(static_cast<int32_t>(word));
-    }
-    if (comma == text.size()) return words;
+    ranges.push_back(range);
+    if (comma == text.size()) return ranges;
     start = comma + 1;
   }
+}
+
+constexpr int64_t largest_space_end = int64_t{1} << largest_search_size;
+
+// The excluded words: a set, ascending, each word once however often it is
+// named (so repeated ranges cost nothing). Words past the largest space
+// are in no space and left out.
+std::vector<int32_t> excluded_words_or_fail(std::string_view text) {
+  std::vector<Range> ranges = word_ranges_or_fail(text, "excluded word");
+  std::sort(ranges.begin(), ranges.end(),
+            [](const Range& a, const Range& b) { return a.first < b.first; });
+  std::vector<int32_t> words;
+  int64_t next = 0;  // the smallest word not yet taken
+  for (const Range& range : ranges) {
+    const int64_t last = std::min(range.last, largest_space_end - 1);
+    for (int64_t word = std::max(range.first, next); word <= last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+    next = std::max(next, last + 1);
+  }
+  return words;
+}
+
+// The start words in the order given, repeats and all: a repeat is nearer
+// than any positive distance, which the search reports. A word past the
+// largest space fits no size; a list longer than the largest space repeats
+// itself beyond use.
+std::vector<int32_t> start_words_or_fail(std::string_view text) {
+  std::vector<int32_t> words;
+  for (const Range& range : word_ranges_or_fail(text, "start word")) {
+    if (range.last >= largest_space_end) {
+      throw UsageError(
+          "start word " +
+          std::to_string(std::max(range.first, largest_space_end)) +
+          " does not fit in " + std::to_string(largest_search_size) + " bits");
+    }
+    if (range.last - range.first + 1 >
+        largest_space_end - static_cast<int64_t>(words.size())) {
+      throw UsageError("more than " + std::to_string(largest_space_end) +
+                       " start words");
+    }
+    for (int64_t word = range.first; word <= range.last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+  }
+  return words;
 }
 
 Request parse_request(const std::vector<std::string>& args) {
@@ -271,7 +310,7 @@ Request parse_request(const std::vector<std::string>& args) {
     request.name = *name;
   }
   if (const auto excluded = parsed.value("--exclude")) {
-    request.excluded = word_list_or_fail(*excluded, "excluded word");
+    request.excluded = excluded_words_or_fail(*excluded);
   }
   if (const auto weight = parsed.value("--weight")) {
     request.weight = whole_number(*weight, "weight");
@@ -280,7 +319,7 @@ Request parse_request(const std::vector<std::string>& args) {
     }
   }
   if (const auto include = parsed.value("--include")) {
-    request.start_words = word_list_or_fail(*include, "start word");
+    request.start_words = start_words_or_fail(*include);
   }
   const std::size_t operands_wanted =
       mode == Mode::check ? 0 : (mode == Mode::words ? 1 : 2);
@@ -302,8 +341,16 @@ std::string sweep_label(const SearchParams& params) {
          std::to_string(params.distance);
 }
 
+// The excluded words are cut to the space: a table reads them once a cell.
 SearchParams params_of(const Request& request, int32_t size, int32_t distance) {
-  return {size, distance, request.excluded, request.weight,
+  // (A size past the engine's is refused later, by the search.)
+  const int32_t bits = std::clamp(size, 0, largest_search_size);
+  const auto past_space = std::lower_bound(
+      request.excluded.begin(), request.excluded.end(), int32_t{1} << bits);
+  return {size,
+          distance,
+          {request.excluded.begin(), past_space},
+          request.weight,
           request.start_words};
 }
 
@@ -367,10 +414,10 @@ void print_code(const Request& request, const CommandSetup& setup,
     code.seed = seed;
   } else {
     ProgressLine progress(setup.terminal, setup.progress_columns);
-    code.seed =
-        sweep_all_seeds(params, setup.engine, quickest_method(params.distance),
-                        progress.sweep_progress(sweep_label(params)))
-            .best.seed;
+    code.seed = sweep_all_seeds(params, setup.engine,
+                                quickest_method(params, setup.engine),
+                                progress.sweep_progress(sweep_label(params)))
+                    .best.seed;
   }
   code.members = members_from(params, code.seed, setup.engine);
   code.code_size = static_cast<int32_t>(code.members.size());
@@ -396,10 +443,11 @@ std::vector<int32_t> first_words(const std::vector<int32_t>& members,
       start_words.begin(),
       start_words.begin() +
           static_cast<std::ptrdiff_t>(std::min(k, start_words.size())));
+  std::vector<int32_t> starts = start_words;
+  std::sort(starts.begin(), starts.end());
   for (int32_t member : members) {
     if (chosen.size() == k) break;
-    if (std::find(start_words.begin(), start_words.end(), member) ==
-        start_words.end()) {
+    if (!std::binary_search(starts.begin(), starts.end(), member)) {
       chosen.push_back(member);
     }
   }
@@ -417,9 +465,9 @@ void print_words(const Request& request, const CommandSetup& setup,
     // Start words that do not fit a small size may fit a larger one.
     if (start_word_problem(params)) continue;
     ProgressLine progress(setup.terminal, setup.progress_columns);
-    const SeedSweep sweep =
-        sweep_all_seeds(params, setup.engine, quickest_method(distance),
-                        progress.sweep_progress(sweep_label(params)));
+    const SeedSweep sweep = sweep_all_seeds(
+        params, setup.engine, quickest_method(params, setup.engine),
+        progress.sweep_progress(sweep_label(params)));
     if (sweep.best.member_count < k) continue;
     std::optional<int32_t> seed = sweep.best.seed;
     for (std::size_t s = 0; s < sweep.counts.size(); ++s) {
@@ -567,10 +615,10 @@ void print_table(const Request& request, const CommandSetup& setup,
           params.constrained() ? std::nullopt
                                : known.size_of(params.size, params.distance)});
       if (!start_word_problem(params)) {
-        cell.best =
-            sweep_all_seeds(params, setup.engine,
-                            quickest_method(params.distance), cell_progress)
-                .best;
+        cell.best = sweep_all_seeds(params, setup.engine,
+                                    quickest_method(params, setup.engine),
+                                    cell_progress)
+                        .best;
       }
     }
   }

@@ -60,80 +60,70 @@ BestCode best_of(const std::vector<int32_t>& counts) {
   return best;
 }
 
-std::optional<std::string> start_word_problem(const SearchParams& params) {
-  const auto in_space = [&](int32_t word) {
-    return word >= 0 && word < space_size(params) &&
-           std::find(params.excluded.begin(), params.excluded.end(), word) ==
-               params.excluded.end() &&
-           (!params.weight ||
-            std::popcount(static_cast<uint32_t>(word)) == *params.weight);
-  };
-  for (std::size_t i = 0; i < params.start_words.size(); ++i) {
-    const int32_t word = params.start_words[i];
-    if (!in_space(word)) {
-      return "start word " + std::to_string(word) + " is not in the space of " +
-             std::to_string(params.size) + "-bit words" +
-             (params.excluded.empty() ? "" : " not excluded") +
-             (params.weight ? " of weight " + std::to_string(*params.weight)
-                            : "");
-    }
-    // At a distance of 0 or less nothing is near anything.
-    for (std::size_t j = 0; params.distance > 0 && j < i; ++j) {
-      const int32_t other = params.start_words[j];
-      const int distance = std::popcount(static_cast<uint32_t>(word ^ other));
-      if (distance < params.distance) {
-        return "start words " + std::to_string(other) + " and " +
-               std::to_string(word) + " lie at distance " +
-               std::to_string(distance) + ", nearer than " +
-               std::to_string(params.distance);
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<WordClass> classify_words(const SearchParams& params) {
-  const int32_t space = space_size(params);
-  std::vector<WordClass> classes(static_cast<std::size_t>(space),
-                                 WordClass::allowed);
-  for (int32_t word : params.excluded) {
-    if (word >= 0 && word < space) {
-      classes[static_cast<std::size_t>(word)] = WordClass::outside;
-    }
-  }
-  for (int32_t word = 0; word < space; ++word) {
-    const bool wrong_weight =
-        params.weight &&
-        std::popcount(static_cast<uint32_t>(word)) != *params.weight;
-    const bool near_start =
-        params.distance > 0 &&
-        std::any_of(params.start_words.begin(), params.start_words.end(),
-                    [&](int32_t start) {
-                      return std::popcount(static_cast<uint32_t>(
-                                 word ^ start)) < params.distance;
-                    });
-    if (wrong_weight || near_start) {
-      classes[static_cast<std::size_t>(word)] = WordClass::outside;
-    }
-  }
-  // Marked last: a start word is near itself. (Start words outside the
-  // space are refused before any search.)
-  for (int32_t word : params.start_words) {
-    if (word >= 0 && word < space) {
-      classes[static_cast<std::size_t>(word)] = WordClass::start;
-    }
-  }
-  return classes;
-}
+namespace {
 
 // Measured with sweep-bench: below distance 6 the codes are large and the
 // scan's work per member dominates; from 6 on the dilation's radii do.
-SweepMethod quickest_method(int32_t distance) {
+SweepMethod quickest_for_whole_space(int32_t distance) {
   return distance >= 6 ? SweepMethod::scan : SweepMethod::dilation;
 }
 
+// A limited space often has few seeds and small codes, where the scan's
+// work (per seed, a pass over the words ahead for each member) is far less
+// than the dilation's (per group of seeds that holds one, every radius over
+// the whole space). Measured on constant-weight spaces (weights 3 to 8,
+// distances 2 to 8) at sizes 16 and 18, AVX-512: a lane operation of the
+// dilation costs 7 to 10 of the scan's; by this estimate the method chosen
+// took at most 1.4 times the other's time (AVX2, sizes 12 and 16: 1.3),
+// where the wrong one takes up to 290 times.
+constexpr double dilation_cost_per_scan_cost = 8.0;
+
+SweepMethod quickest_for_limited_space(const SearchParams& params,
+                                       const Engine& engine) {
+  const std::vector<WordClass> classes = classify_words(params);
+  const auto first_seed =
+      std::find(classes.begin(), classes.end(), WordClass::allowed);
+  if (first_seed == classes.end()) return SweepMethod::scan;
+  const auto group_seeds =
+      static_cast<std::ptrdiff_t>(kernels_for(engine.isa).seeds_per_group);
+  int64_t seeds = 0;
+  int64_t groups_with_seeds = 0;
+  for (std::ptrdiff_t first = 0; first < std::ssize(classes);
+       first += group_seeds) {
+    const auto group = classes.begin() + first;
+    const auto in_group = std::count(
+        group, group + std::min(group_seeds, std::ssize(classes) - first),
+        WordClass::allowed);
+    seeds += in_group;
+    groups_with_seeds += in_group > 0 ? 1 : 0;
+  }
+  // Lane operations: the scan's from its first seed's code (and the fill of
+  // its candidates, worth about two members); the dilation's per radius.
+  const double lanes_per_word = 1.0 / static_cast<double>(group_seeds);
+  const double space = static_cast<double>(space_size(params));
+  const auto members = static_cast<double>(
+      members_from(params, static_cast<int32_t>(first_seed - classes.begin()),
+                   engine)
+          .size());
+  const double scan_work =
+      static_cast<double>(seeds) * (members + 2) * space * lanes_per_word / 2;
+  const double dilation_work = static_cast<double>(groups_with_seeds) * space *
+                               std::max(params.distance - 1, 1);
+  return scan_work < dilation_cost_per_scan_cost * dilation_work
+             ? SweepMethod::scan
+             : SweepMethod::dilation;
+}
+
+}  // namespace
+
+SweepMethod quickest_method(const SearchParams& params, const Engine& engine) {
+  return params.constrained() && params.distance > 1
+             ? quickest_for_limited_space(params, engine)
+             : quickest_for_whole_space(params.distance);
+}
+
 SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine) {
-  return sweep_all_seeds(params, engine, quickest_method(params.distance));
+  return sweep_all_seeds(params, engine, quickest_method(params, engine));
 }
 
 namespace {

@@ -15,7 +15,9 @@
 // scan: one seed at a time, cost grows with the size of the codes.
 enum class SweepMethod { dilation, scan };
 
-SweepMethod quickest_method(int32_t distance);
+// The method expected to finish first: by the distance for a whole space,
+// by an estimate of each method's work for a limited one.
+SweepMethod quickest_method(const SearchParams& params, const Engine& engine);
 
 // Told now and then, on the caller's thread, what share of a sweep is done
 // (0 to 1).

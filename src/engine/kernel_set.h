@@ -21,7 +21,7 @@ struct KernelJob {
   int32_t size;
   int32_t distance;
   // The class of every word for a constrained search; nullptr when every
-  // word is allowed. A seed's count is meaningful only if it is a seed.
+  // word is allowed. Counts are written for seeds (allowed words) only.
   const WordClass* classes;
   SweepMethod method;
   std::atomic<int32_t>* next_group;

@@ -559,20 +559,38 @@ void take_groups(const KernelJob& job, CountGroup count_group) {
   }
 }
 
+// In a constrained search only allowed words are seeds: the others' counts
+// are left as they are, and a group without seeds is not swept at all.
+bool is_seed(const KernelJob& job, int32_t word) {
+  return job.classes == nullptr || job.classes[word] == WordClass::allowed;
+}
+
 void count_groups(const KernelJob& job, int32_t* counts) {
   const int32_t space = int32_t{1} << job.size;
+  const auto seeds_of = [&](int32_t g) {
+    return std::pair{g * lanes_per_group,
+                     std::min(space, (g + 1) * lanes_per_group)};
+  };
   if (job.method == SweepMethod::scan) {
     ScanSweep sweep(job.size, job.distance, job.classes);
     take_groups(job, [&](int32_t g) {
-      const int32_t end = std::min(space, (g + 1) * lanes_per_group);
-      for (int32_t seed = g * lanes_per_group; seed < end; ++seed) {
-        counts[seed] = sweep.count_from(seed);
+      const auto [first, end] = seeds_of(g);
+      for (int32_t seed = first; seed < end; ++seed) {
+        if (is_seed(job, seed)) counts[seed] = sweep.count_from(seed);
       }
     });
     return;
   }
   DilationSweep sweep(job.size, job.distance, job.classes);
-  take_groups(job, [&](int32_t g) { sweep.count_group(g, counts); });
+  take_groups(job, [&](int32_t g) {
+    const auto [first, end] = seeds_of(g);
+    for (int32_t seed = first; seed < end; ++seed) {
+      if (is_seed(job, seed)) {
+        sweep.count_group(g, counts);
+        return;
+      }
+    }
+  });
 }
 
 KernelSet make_kernel_set() {
