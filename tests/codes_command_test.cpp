@@ -384,6 +384,19 @@ TEST(CheckCommand, BadListsAndFilesFailWithOneLine) {
   EXPECT_EQ(endless.exit_status, 2);
   EXPECT_EQ(endless.err,
             "hamming-codes: /dev/zero:1: line longer than 4096 characters\n");
+  // A list that cannot be read is a failure, not a short list.
+  ProgramOptions directory_input;
+  directory_input.args = {"--check", "-"};
+  directory_input.stdin_path = "/";
+  for (const auto& [run, name] :
+       {std::pair{codes({"--check", "/"}), "/"},
+        std::pair{run_program(HAMMING_CODES, directory_input),
+                  "standard input"}}) {
+    EXPECT_EQ(run.exit_status, 1) << name;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_EQ(run.err, std::string("hamming-codes: ") + name +
+                           ": read error: Is a directory\n");
+  }
   const ProgramRun missing = codes({"--check", "/no/such/list"});
   EXPECT_EQ(missing.exit_status, 1);
   EXPECT_EQ(missing.out, "");

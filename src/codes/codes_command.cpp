@@ -697,6 +697,8 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
     return fail(2, e.what());
   } catch (const WordListError& e) {
     return fail(2, e.what());
+  } catch (const WordListReadError& e) {
+    return fail(1, e.what());
   } catch (const FileError& e) {
     return fail(1, e.what());
   } catch (const NoAnswer& e) {

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "command_line.h"
+#include "read_error.h"
 
 namespace {
 
@@ -27,13 +28,23 @@ std::string where(std::string_view name, int64_t line) {
 // endless bytes, such as /dev/zero).
 constexpr std::size_t longest_line = 4096;
 
+// The next character, or eof; a failed read is no end of the list.
+int next_char(std::streambuf& buffer, std::string_view name) {
+  try {
+    return buffer.sbumpc();
+  } catch (const std::ios_base::failure& failure) {
+    throw WordListReadError(std::string(name) +
+                            ": read error: " + read_error_text(failure));
+  }
+}
+
 // Reads one line into `line`; false at the end of input.
 bool read_line(std::istream& in, std::string& line, std::string_view name,
                int64_t number) {
   line.clear();
   std::streambuf& buffer = *in.rdbuf();
-  for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof();
-       c = buffer.sbumpc()) {
+  for (int c = next_char(buffer, name); c != std::char_traits<char>::eof();
+       c = next_char(buffer, name)) {
     if (c == '\n') return true;
     if (line.size() == longest_line) {
       throw WordListError(where(name, number) + "line longer than " +

@@ -23,6 +23,12 @@ struct WordListError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The list could not be read (it is a directory, or the device failed):
+// "NAME: read error: cause".
+struct WordListReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The low `size` bits of word as 0s and 1s, the highest first.
 std::string binary_text(uint64_t word, int32_t size);
 

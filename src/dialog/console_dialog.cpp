@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "read_error.h"
+
 namespace {
 
 using traits = std::streambuf::traits_type;
@@ -62,16 +64,6 @@ Answer ask_number(std::streambuf& in, std::ostream& out,
 // Why output failed: a stream stops writing once it has failed, so errno
 // still tells the cause when this runs right after the failing write.
 int write_error_of() { return errno != 0 ? errno : EIO; }
-
-// The cause of a failed read, as the stream reported it.
-std::string read_error_text(const std::ios_base::failure& failure) {
-  const std::error_code code = failure.code();
-  if (code.category() == std::system_category() ||
-      code.category() == std::generic_category()) {
-    return code.message();
-  }
-  return failure.what();
-}
 
 // Writes the report of a cycle.
 void write_report(std::ostream& out, const SearchParams& params,
