@@ -141,11 +141,16 @@ int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
       std::clamp<int64_t>(dilation_memory_budget / per_worker, 1, workers));
 }
 
-// Fills the counts of seed groups first_group to group_end - 1 by the
-// kernels, on the engine's workers, telling progress from the caller's
-// thread.
+// The words of a sweep whose counts are wanted: a byte per word, nonzero
+// for a seed to count; empty for every word.
+using WantedSeeds = std::vector<uint8_t>;
+
+// Fills the counts of the wanted seeds of groups first_group to
+// group_end - 1 by the kernels, on the engine's workers, telling progress
+// from the caller's thread.
 void count_groups_by_kernels(const SearchParams& params,
-                             const WordClass* classes, const Engine& engine,
+                             const WordClass* classes,
+                             const WantedSeeds& wanted, const Engine& engine,
                              SweepMethod method, const SweepProgress& progress,
                              int32_t first_group, int32_t group_end,
                              std::vector<int32_t>& counts) {
@@ -163,7 +168,8 @@ void count_groups_by_kernels(const SearchParams& params,
       params, kernels, method, std::clamp(engine.workers, 1, groups));
   run_workers(
       kernels,
-      KernelJob{params.size, params.distance, classes, method, &next_group,
+      KernelJob{params.size, params.distance, classes,
+                wanted.empty() ? nullptr : wanted.data(), method, &next_group,
                 group_end, &finished_groups, progress ? &after_group : nullptr},
       workers, groups, counts.data());
 }
@@ -175,10 +181,10 @@ int32_t group_count(const SearchParams& params, const Engine& engine) {
 
 // Every seed group.
 void count_by_kernels(const SearchParams& params, const WordClass* classes,
-                      const Engine& engine, SweepMethod method,
-                      const SweepProgress& progress,
+                      const WantedSeeds& wanted, const Engine& engine,
+                      SweepMethod method, const SweepProgress& progress,
                       std::vector<int32_t>& counts) {
-  count_groups_by_kernels(params, classes, engine, method, progress, 0,
+  count_groups_by_kernels(params, classes, wanted, engine, method, progress, 0,
                           group_count(params, engine), counts);
 }
 
@@ -206,7 +212,10 @@ SeedSweep constrained_sweep(const SearchParams& params, const Engine& engine,
     const bool dilation_fits = params.size >= 3 &&
                                params.distance < params.size &&
                                method == SweepMethod::dilation;
-    count_by_kernels(params, classes.data(), engine,
+    WantedSeeds wanted(classes.size());
+    std::transform(classes.begin(), classes.end(), wanted.begin(),
+                   [](WordClass c) { return c == WordClass::allowed; });
+    count_by_kernels(params, classes.data(), wanted, engine,
                      dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
                      progress, sweep.counts);
   }
@@ -230,6 +239,75 @@ bool is_seed_of(const SearchParams& params, int32_t word) {
                  params.distance);
 }
 
+namespace {
+
+// At an even distance most seeds' codes are codes one bit shorter.
+//
+// Let d >= 2 be even, and call a word even or odd by its number of ones.
+// Take a seed s that is even, or odd with fewer than d ones. Then:
+// (1) Every member of the code grown from s has the parity of s. Suppose
+//     all members before some word w do, and w has the other parity. If
+//     w = 0, s is odd and lies at distance weight(s) < d from w. Otherwise
+//     v, w with its lowest one cleared, has the parity of s and comes
+//     before w (or is s): either v is a member, at distance 1 from w, or a
+//     member m was nearer than d to v; d(m, v) is even, so at most d - 2,
+//     and d(m, w) <= d - 1. Either way w is refused.
+// (2) Dropping the last bit, w -> w >> 1, maps the words of one parity
+//     onto all words of n - 1 bits (the last bit follows from the others),
+//     keeps their order (two of them differ above the last bit), and for
+//     two of them d(u, v) is even and d(u >> 1, v >> 1) is d(u, v) or one
+//     less: d(u, v) >= d exactly when d(u >> 1, v >> 1) >= d - 1.
+// So the pass from s takes exactly the words whose images the pass at
+// size n - 1, distance d - 1 takes from s >> 1, and refuses all the rest:
+// both codes have as many members. Only the odd seeds with more than d ones
+// need a sweep of their own.
+bool needs_own_sweep(int32_t seed, int32_t distance) {
+  const int ones = std::popcount(static_cast<uint32_t>(seed));
+  return ones % 2 == 1 && ones > distance;
+}
+
+// The scan's counts at an even distance: the shorter sweep for most seeds,
+// the scan for the rest. About three quarters of the work at distance 6,
+// half at 8.
+std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
+                                           const Engine& engine,
+                                           const SweepProgress& progress) {
+  const int32_t space = space_size(params);
+  WantedSeeds own(static_cast<std::size_t>(space));
+  for (int32_t seed = 0; seed < space; ++seed) {
+    own[static_cast<std::size_t>(seed)] =
+        needs_own_sweep(seed, params.distance) ? 1 : 0;
+  }
+  // Progress by seeds, the shorter sweep's counting half: its codes are
+  // as long on words half as long.
+  const auto own_seeds =
+      static_cast<double>(std::count(own.begin(), own.end(), uint8_t{1}));
+  const double shorter_share = space / 4.0 / (space / 4.0 + own_seeds);
+  const auto part = [&progress](double from, double share) -> SweepProgress {
+    if (!progress) return {};
+    return [&progress, from, share](double done) {
+      progress(from + share * done);
+    };
+  };
+  const SearchParams shorter{params.size - 1, params.distance - 1};
+  const std::vector<int32_t> shorter_counts =
+      sweep_all_seeds(shorter, engine, quickest_method(shorter, engine),
+                      part(0, shorter_share))
+          .counts;
+  std::vector<int32_t> counts(static_cast<std::size_t>(space), 0);
+  count_by_kernels(params, nullptr, own, engine, SweepMethod::scan,
+                   part(shorter_share, 1 - shorter_share), counts);
+  for (int32_t seed = 0; seed < space; ++seed) {
+    if (!needs_own_sweep(seed, params.distance)) {
+      counts[static_cast<std::size_t>(seed)] =
+          shorter_counts[static_cast<std::size_t>(seed >> 1)];
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
 SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
                           SweepMethod method, const SweepProgress& progress) {
   check_params(params);
@@ -246,9 +324,12 @@ SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine,
     sweep.counts.assign(static_cast<std::size_t>(space), 1);
   } else if (params.distance == params.size) {
     sweep.counts.assign(static_cast<std::size_t>(space), 2);
+  } else if (method == SweepMethod::scan && params.distance % 2 == 0) {
+    sweep.counts = scan_at_even_distance(params, engine, progress);
   } else {
     sweep.counts.assign(static_cast<std::size_t>(space), 0);
-    count_by_kernels(params, nullptr, engine, method, progress, sweep.counts);
+    count_by_kernels(params, nullptr, {}, engine, method, progress,
+                     sweep.counts);
   }
   sweep.best = best_of(sweep.counts);
   return sweep;
@@ -266,7 +347,7 @@ std::vector<int32_t> counts_of_seeds(const SearchParams& params,
   const int32_t per_group = kernels_for(engine.isa).seeds_per_group;
   std::vector<int32_t> counts(static_cast<std::size_t>(space_size(params)));
   count_groups_by_kernels(
-      params, nullptr, engine, method, {}, first_seed / per_group,
+      params, nullptr, {}, engine, method, {}, first_seed / per_group,
       std::min(group_count(params, engine),
                (first_seed + seed_count + per_group - 1) / per_group),
       counts);

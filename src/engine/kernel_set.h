@@ -21,8 +21,11 @@ struct KernelJob {
   int32_t size;
   int32_t distance;
   // The class of every word for a constrained search; nullptr when every
-  // word is allowed. Counts are written for seeds (allowed words) only.
+  // word is allowed.
   const WordClass* classes;
+  // A byte per word, nonzero for the seeds whose counts are wanted (the
+  // others' are left as they are); nullptr for every seed.
+  const uint8_t* wanted;
   SweepMethod method;
   std::atomic<int32_t>* next_group;
   int32_t group_end;

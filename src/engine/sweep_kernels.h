@@ -6,6 +6,10 @@
 // that unit (anonymous namespace), so one build's routine can never be
 // linked in place of another's. The unit exports make_kernel_set().
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -117,10 +121,21 @@ struct FreeLanes {
 };
 using LaneArray = std::unique_ptr<Lanes[], FreeLanes>;
 
+// Arrays of megabytes are filled afresh by every sweep: on Linux they ask
+// for huge pages, which turn thousands of page faults into a few.
+constexpr std::size_t huge_page_bytes = std::size_t{2} << 20;
+
 LaneArray make_lane_array(std::size_t count) {
   const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(Lanes);
-  void* memory = std::aligned_alloc(alignof(Lanes), bytes);
+  const bool huge = bytes >= huge_page_bytes;
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  const std::size_t alignment = huge ? huge_page_bytes : alignof(Lanes);
+  const std::size_t padded = (bytes + alignment - 1) / alignment * alignment;
+  void* memory = std::aligned_alloc(alignment, padded);
   if (memory == nullptr) throw std::bad_alloc();
+#if defined(__linux__)
+  if (huge) (void)madvise(memory, padded, MADV_HUGEPAGE);
+#endif
   std::memset(memory, 0, bytes);
   return LaneArray(static_cast<Lanes*>(memory));
 }
@@ -559,10 +574,10 @@ void take_groups(const KernelJob& job, CountGroup count_group) {
   }
 }
 
-// In a constrained search only allowed words are seeds: the others' counts
-// are left as they are, and a group without seeds is not swept at all.
-bool is_seed(const KernelJob& job, int32_t word) {
-  return job.classes == nullptr || job.classes[word] == WordClass::allowed;
+// Seeds not wanted keep their counts, and a group without any wanted is
+// not swept at all.
+bool is_wanted(const KernelJob& job, int32_t seed) {
+  return job.wanted == nullptr || job.wanted[seed] != 0;
 }
 
 void count_groups(const KernelJob& job, int32_t* counts) {
@@ -576,7 +591,7 @@ void count_groups(const KernelJob& job, int32_t* counts) {
     take_groups(job, [&](int32_t g) {
       const auto [first, end] = seeds_of(g);
       for (int32_t seed = first; seed < end; ++seed) {
-        if (is_seed(job, seed)) counts[seed] = sweep.count_from(seed);
+        if (is_wanted(job, seed)) counts[seed] = sweep.count_from(seed);
       }
     });
     return;
@@ -585,7 +600,7 @@ void count_groups(const KernelJob& job, int32_t* counts) {
   take_groups(job, [&](int32_t g) {
     const auto [first, end] = seeds_of(g);
     for (int32_t seed = first; seed < end; ++seed) {
-      if (is_seed(job, seed)) {
+      if (is_wanted(job, seed)) {
         sweep.count_group(g, counts);
         return;
       }
