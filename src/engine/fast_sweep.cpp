@@ -62,10 +62,24 @@ BestCode best_of(const std::vector<int32_t>& counts) {
 
 namespace {
 
-// Measured with sweep-bench: below distance 6 the codes are large and the
-// scan's work per member dominates; from 6 on the dilation's radii do.
-SweepMethod quickest_for_whole_space(int32_t distance) {
-  return distance >= 6 ? SweepMethod::scan : SweepMethod::dilation;
+// The first distance at which the scan beats the dilation, by size: below
+// it the codes are large and the scan's work per member dominates, from it
+// on the dilation's radii do. The dilation's work grows 4 times a size, the
+// scan's up to 8 times (seeds, members and words ahead all double), so the
+// crossing moves up with the size. Measured with `sweep-bench SIZE DISTANCE
+// METHOD`, AVX-512, two workers, one cycle each, sizes 11 to 19; size 20
+// follows from those growth rates.
+int32_t first_scan_distance(int32_t size) {
+  if (size <= 12) return 4;
+  if (size <= 15) return 5;
+  if (size == 16) return 6;
+  return size <= 19 ? 7 : 8;
+}
+
+SweepMethod quickest_for_whole_space(const SearchParams& params) {
+  return params.distance >= first_scan_distance(params.size)
+             ? SweepMethod::scan
+             : SweepMethod::dilation;
 }
 
 // A limited space often has few seeds and small codes, where the scan's
@@ -119,7 +133,7 @@ SweepMethod quickest_for_limited_space(const SearchParams& params,
 SweepMethod quickest_method(const SearchParams& params, const Engine& engine) {
   return params.constrained() && params.distance > 1
              ? quickest_for_limited_space(params, engine)
-             : quickest_for_whole_space(params.distance);
+             : quickest_for_whole_space(params);
 }
 
 SeedSweep sweep_all_seeds(const SearchParams& params, const Engine& engine) {
