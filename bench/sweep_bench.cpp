@@ -8,6 +8,8 @@
 //   sweep-bench SIZE                     one size, every distance, per path
 //   sweep-bench SIZE DISTANCE            one cycle, per path
 //   sweep-bench SIZE DISTANCE METHOD     one cycle by dilation or scan
+//   (above size 16 both methods and the sweep timed are then compared on
+//   sampled seeds; the exit status is 1 if they differ)
 //   sweep-bench constrained              size 16, distances 2-15, fastest
 //                                        path: a few excluded words, a start
 //                                        word, or a weight, against none
@@ -46,19 +48,26 @@ Timed time_of(const std::function<BestCode()>& sweep) {
 struct Bench {
   std::vector<Engine> engines;  // one per path
   std::optional<SweepMethod> method;
+  // The counts of the last sweep timed, for checking them after.
+  mutable std::vector<int32_t> last_counts;
 
   Timed fast(const Engine& engine, const SearchParams& params) const {
     return time_of([&] {
-      return method ? sweep_all_seeds(params, engine, *method).best
-                    : sweep_all_seeds(params, engine).best;
+      SeedSweep sweep = method ? sweep_all_seeds(params, engine, *method)
+                               : sweep_all_seeds(params, engine);
+      last_counts = std::move(sweep.counts);
+      return sweep.best;
     });
   }
 };
 
 // Seconds per distance on every path, the paths side by side, and each
 // path's total as a multiple of the fastest total.
-void time_distances(const Bench& bench, int32_t size, int32_t first,
-                    int32_t last) {
+// Returns the fastest path's counts, distance by distance.
+std::vector<std::vector<int32_t>> time_distances(const Bench& bench,
+                                                 int32_t size, int32_t first,
+                                                 int32_t last) {
+  std::vector<std::vector<int32_t>> counts;
   std::printf("size %d, %d workers\ndistance", size, bench.engines[0].workers);
   for (const Engine& e : bench.engines) {
     std::printf("  %10s", std::string(isa_name(e.isa)).c_str());
@@ -76,6 +85,7 @@ void time_distances(const Bench& bench, int32_t size, int32_t first,
     }
     std::printf("  %7d  %5d\n", best.member_count, best.seed.value_or(-1));
     (void)std::fflush(stdout);
+    counts.push_back(std::move(bench.last_counts));
   }
   std::printf("   total");
   double fastest = totals[0];
@@ -86,6 +96,7 @@ void time_distances(const Bench& bench, int32_t size, int32_t first,
   std::printf("\n   ratio");
   for (double t : totals) std::printf("  %9.2fx", t / fastest);
   std::printf("\n");
+  return counts;
 }
 
 void compare_with_reference(const Engine& engine, const SearchParams& params) {
@@ -144,6 +155,49 @@ void time_constraints(const Engine& engine) {
     std::printf("  %15.3f (%5.2fx)", totals[i], totals[i] / totals[0]);
   }
   std::printf("\n");
+}
+
+// Beyond the step-by-step search's reach the two methods check each other,
+// and the sweep just timed, seed by seed, on a few seeds at the start,
+// middle and end of the space.
+bool methods_agree_on_samples(
+    const Engine& engine, int32_t size, int32_t first,
+    const std::vector<std::vector<int32_t>>& timed_counts) {
+  constexpr int32_t per_sample = 16;
+  const int32_t space = int32_t{1} << size;
+  bool all_agree = true;
+  for (std::size_t i = 0; i < timed_counts.size(); ++i) {
+    const int32_t distance = first + static_cast<int32_t>(i);
+    if (distance < 2 || distance >= size) continue;
+    const SearchParams params{size, distance};
+    int32_t checked = 0;
+    std::optional<int32_t> differing;
+    for (int32_t start : {0, space / 2 + 37, space - per_sample}) {
+      const auto dilation = counts_of_seeds(
+          params, engine, SweepMethod::dilation, start, per_sample);
+      const auto scan =
+          counts_of_seeds(params, engine, SweepMethod::scan, start, per_sample);
+      const auto timed = timed_counts[i].begin() + start;
+      for (int32_t k = 0; k < per_sample && !differing; ++k) {
+        if (dilation[k] != scan[k] || dilation[k] != timed[k]) {
+          differing = start + k;
+        }
+      }
+      checked += per_sample;
+    }
+    if (differing) {
+      std::printf("size %d distance %d: COUNTS DIFFER at seed %d\n", size,
+                  distance, *differing);
+      all_agree = false;
+    } else {
+      std::printf(
+          "size %d distance %d: the methods and the sweep agree on %d "
+          "sampled seeds\n",
+          size, distance, checked);
+    }
+    (void)std::fflush(stdout);
+  }
+  return all_agree;
 }
 
 void print_peak_memory() {
@@ -205,10 +259,15 @@ int main(int argc, char** argv) {
   // Both checked above to lie within 32 bits.
   const auto size_value = static_cast<int32_t>(size.value_or(0));
   const auto distance_value = static_cast<int32_t>(distance.value_or(0));
-  if (distance) {
-    time_distances(bench, size_value, distance_value, distance_value);
-  } else if (size) {
-    time_distances(bench, size_value, 0, size_value + 1);
+  bool sound = true;
+  if (size) {
+    const int32_t first = distance ? distance_value : 0;
+    const int32_t last = distance ? distance_value : size_value + 1;
+    const auto counts = time_distances(bench, size_value, first, last);
+    if (size_value > 16) {
+      sound = methods_agree_on_samples(bench.engines.back(), size_value, first,
+                                       counts);
+    }
   } else {
     time_distances(bench, 16, 2, 15);
     const Engine& fastest = bench.engines.back();
@@ -219,4 +278,5 @@ int main(int argc, char** argv) {
     }
   }
   print_peak_memory();
+  return sound ? 0 : 1;
 }

@@ -360,8 +360,11 @@ std::vector<int32_t> counts_of_seeds(const SearchParams& params,
   }
   const int32_t per_group = kernels_for(engine.isa).seeds_per_group;
   std::vector<int32_t> counts(static_cast<std::size_t>(space_size(params)));
+  // The dilation settles its groups whole; the scan only the seeds asked.
+  WantedSeeds wanted(counts.size());
+  std::fill_n(wanted.begin() + first_seed, seed_count, uint8_t{1});
   count_groups_by_kernels(
-      params, nullptr, {}, engine, method, {}, first_seed / per_group,
+      params, nullptr, wanted, engine, method, {}, first_seed / per_group,
       std::min(group_count(params, engine),
                (first_seed + seed_count + per_group - 1) / per_group),
       counts);
