@@ -124,6 +124,9 @@ TEST(FastSweep, RefusesSizesOutsideTheSpace) {
   EXPECT_THROW(sweep_all_seeds({21, 3}, best_engine()), std::invalid_argument);
   EXPECT_THROW(sweep_all_seeds({-1, 3}, best_engine()), std::invalid_argument);
   EXPECT_THROW(members_from({3, 2}, 8, best_engine()), std::invalid_argument);
+  // Choosing a method for a limited space looks at the space itself.
+  EXPECT_THROW(quickest_method({41, 3, {}, 2}, best_engine()),
+               std::invalid_argument);
 }
 
 TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {

@@ -131,6 +131,7 @@ SweepMethod quickest_for_limited_space(const SearchParams& params,
 }  // namespace
 
 SweepMethod quickest_method(const SearchParams& params, const Engine& engine) {
+  check_params(params);
   return params.constrained() && params.distance > 1
              ? quickest_for_limited_space(params, engine)
              : quickest_for_whole_space(params);

@@ -15,8 +15,9 @@
 // scan: one seed at a time, cost grows with the size of the codes.
 enum class SweepMethod { dilation, scan };
 
-// The method expected to finish first: by the distance for a whole space,
-// by an estimate of each method's work for a limited one.
+// The method expected to finish first: by size and distance for a whole
+// space, by an estimate of each method's work for a limited one. Throws
+// std::invalid_argument where sweep_all_seeds would.
 SweepMethod quickest_method(const SearchParams& params, const Engine& engine);
 
 // Told now and then, on the caller's thread, what share of a sweep is done

@@ -125,6 +125,7 @@ std::vector<bool> near_start_words(const SearchParams& params) {
 }  // namespace
 
 std::optional<std::string> start_word_problem(const SearchParams& params) {
+  if (params.start_words.empty()) return std::nullopt;
   const std::vector<bool> excluded = excluded_words(params);
   const auto in_space = [&](int32_t word) {
     return fits_space(params, word) &&
