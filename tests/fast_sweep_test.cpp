@@ -29,23 +29,30 @@ std::string name_of(SweepMethod method) {
   return method == SweepMethod::scan ? " scan" : " dilation";
 }
 
+// The fast sweep on every path, worker count and method gives the plain
+// form's counts, seed by seed, and its best.
+void expect_every_sweep_matches(const SearchParams& params,
+                                const SeedSweep& plain,
+                                const std::string& name) {
+  for (const Engine& engine : every_engine()) {
+    for (SweepMethod method : both_methods) {
+      SCOPED_TRACE(name + " " + name_of(engine) + name_of(method));
+      const SeedSweep fast = sweep_all_seeds(params, engine, method);
+      ASSERT_EQ(fast.counts, plain.counts);
+      EXPECT_EQ(fast.best.member_count, plain.best.member_count);
+      EXPECT_EQ(fast.best.seed, plain.best.seed);
+    }
+  }
+}
+
 // Every per-seed count, not only the best, must match the step-by-step
 // search: on every path, with every number of workers, by both methods.
 TEST(FastSweep, MatchesTheStepByStepSearchSeedBySeed) {
   for (int32_t size = 0; size <= 9; ++size) {
     for (int32_t distance = -1; distance <= size + 2; ++distance) {
       const SearchParams params{size, distance};
-      const SeedSweep plain = reference_sweep(params);
-      for (const Engine& engine : every_engine()) {
-        for (SweepMethod method : both_methods) {
-          SCOPED_TRACE(name_of(params) + " " + name_of(engine) +
-                       name_of(method));
-          const SeedSweep fast = sweep_all_seeds(params, engine, method);
-          ASSERT_EQ(fast.counts, plain.counts);
-          EXPECT_EQ(fast.best.member_count, plain.best.member_count);
-          EXPECT_EQ(fast.best.seed, plain.best.seed);
-        }
-      }
+      ASSERT_NO_FATAL_FAILURE(expect_every_sweep_matches(
+          params, reference_sweep(params), name_of(params)));
     }
   }
 }
@@ -193,17 +200,9 @@ TEST(ConstrainedSweep, MatchesTheStepByStepRuleSeedBySeed) {
     for (int32_t distance = -1; distance <= size + 1; ++distance) {
       for (int round = 0; round < 3; ++round) {
         const SearchParams params = random_constraints(size, distance, random);
-        const SeedSweep plain = reference_constrained_sweep(params);
-        for (const Engine& engine : every_engine()) {
-          for (SweepMethod method : both_methods) {
-            SCOPED_TRACE(name_of_constraints(params) + " " + name_of(engine) +
-                         name_of(method));
-            const SeedSweep fast = sweep_all_seeds(params, engine, method);
-            ASSERT_EQ(fast.counts, plain.counts);
-            EXPECT_EQ(fast.best.member_count, plain.best.member_count);
-            EXPECT_EQ(fast.best.seed, plain.best.seed);
-          }
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_every_sweep_matches(
+            params, reference_constrained_sweep(params),
+            name_of_constraints(params)));
         for (Isa isa : runnable_isas()) {
           for (int32_t seed = -1; seed < space_size(params); ++seed) {
             const std::optional<int32_t> chosen =
@@ -239,14 +238,9 @@ TEST(ConstrainedSweep, MatchesTheRuleOnLargerSizes) {
   }
   for (const SearchParams& sparse :
        {SearchParams{10, 3, {}, 2}, SearchParams{11, 4, all_but_a_few}}) {
-    const SeedSweep plain = reference_constrained_sweep(sparse);
-    for (const Engine& engine : every_engine()) {
-      for (SweepMethod method : both_methods) {
-        ASSERT_EQ(sweep_all_seeds(sparse, engine, method).counts, plain.counts)
-            << name_of_constraints(sparse) << " " << name_of(engine)
-            << name_of(method);
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expect_every_sweep_matches(sparse, reference_constrained_sweep(sparse),
+                                   name_of_constraints(sparse)));
   }
   const SearchParams none{7, 3};
   EXPECT_EQ(reference_constrained_sweep(none).counts,

@@ -228,8 +228,9 @@ SeedSweep constrained_sweep(const SearchParams& params, const Engine& engine,
                                params.distance < params.size &&
                                method == SweepMethod::dilation;
     WantedSeeds wanted(classes.size());
-    std::transform(classes.begin(), classes.end(), wanted.begin(),
-                   [](WordClass c) { return c == WordClass::allowed; });
+    std::transform(
+        classes.begin(), classes.end(), wanted.begin(),
+        [&params](WordClass c) { return is_seed(c, params.distance); });
     count_by_kernels(params, classes.data(), wanted, engine,
                      dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
                      progress, sweep.counts);
