@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 // A whole decimal number, and nothing else.
 inline std::optional<int64_t> whole_number(std::string_view text) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "engine.h"
-#include "pair_scan.h"
+#include "engine/engine.h"
+#include "engine/pair_scan.h"
 
 int main(int argc, char** argv) {
   std::vector<Engine> engines;

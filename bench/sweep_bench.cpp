@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "code_search.h"
-#include "engine.h"
-#include "fast_sweep.h"
+#include "engine/engine.h"
+#include "engine/sweep.h"
+#include "reference/code_search.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ struct Bench {
 
   Timed fast(const Engine& engine, const SearchParams& params) const {
     return time_of([&] {
-      SeedSweep sweep = method ? sweep_all_seeds(params, engine, *method)
-                               : sweep_all_seeds(params, engine);
+      SeedSweep sweep =
+          sweep_all_seeds(SearchSpace(params), engine, {.method = method});
       last_counts = std::move(sweep.counts);
       return sweep.best;
     });
@@ -103,9 +103,9 @@ void compare_with_reference(const Engine& engine, const SearchParams& params) {
   const Timed plain = time_of([&] { return reference_sweep(params).best; });
   // The first fast cycle also builds tables it keeps; time a later one, as
   // a user meets it from the second cycle on.
-  sweep_all_seeds(params, engine);
-  const Timed fast =
-      time_of([&] { return sweep_all_seeds(params, engine).best; });
+  sweep_all_seeds(SearchSpace(params), engine);
+  const Timed fast = time_of(
+      [&] { return sweep_all_seeds(SearchSpace(params), engine).best; });
   const bool same = plain.best.member_count == fast.best.member_count &&
                     plain.best.seed == fast.best.seed;
   std::printf(
@@ -136,7 +136,9 @@ void time_constraints(const Engine& engine) {
   for (int32_t distance = 2; distance <= 15; ++distance) {
     const SearchParams plain{16, distance};
     const double base =
-        time_of([&] { return sweep_all_seeds(plain, engine).best; }).seconds;
+        time_of([&] {
+          return sweep_all_seeds(SearchSpace(plain), engine).best;
+        }).seconds;
     totals[0] += base;
     std::printf("%8d  %8.4f", distance, base);
     for (std::size_t i = 0; i < variants.size(); ++i) {
@@ -144,7 +146,9 @@ void time_constraints(const Engine& engine) {
       params.size = 16;
       params.distance = distance;
       const double t =
-          time_of([&] { return sweep_all_seeds(params, engine).best; }).seconds;
+          time_of([&] {
+            return sweep_all_seeds(SearchSpace(params), engine).best;
+          }).seconds;
       totals[i + 1] += t;
       std::printf("  %15.4f (%5.2fx)", t, t / base);
     }
@@ -169,7 +173,7 @@ bool methods_agree_on_samples(
   for (std::size_t i = 0; i < timed_counts.size(); ++i) {
     const int32_t distance = first + static_cast<int32_t>(i);
     if (distance < 2 || distance >= size) continue;
-    const SearchParams params{size, distance};
+    const SearchSpace params({size, distance});
     int32_t checked = 0;
     std::optional<int32_t> differing;
     for (int32_t start : {0, space / 2 + 37, space - per_sample}) {

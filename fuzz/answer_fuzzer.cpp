@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "code_search.h"
-#include "console_dialog.h"
-#include "fast_sweep.h"
+#include "dialog/console_dialog.h"
+#include "engine/sweep.h"
+#include "reference/code_search.h"
 
 namespace {
 
@@ -99,14 +99,15 @@ void check_reader(const std::string& input) {
 // placeholder result.
 BestCode small_sweep(const SearchParams& params) {
   if (params.size > 8) return {0, 0};
-  const SeedSweep fast = sweep_all_seeds(params, best_engine());
+  const SearchSpace space(params);
+  const SeedSweep fast = sweep_all_seeds(space, best_engine());
   if (params.size <= 6) {
     const SeedSweep plain = reference_sweep(params);
     require(fast.counts == plain.counts);
     require(fast.best.member_count == plain.best.member_count);
     require(fast.best.seed == plain.best.seed);
     for (Isa isa : runnable_isas()) {
-      require(sweep_all_seeds(params, {isa, 3}).counts == plain.counts);
+      require(sweep_all_seeds(space, {isa, 3}).counts == plain.counts);
     }
   }
   return fast.best;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codes_command.h"
+#include "command/codes_command.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "console_dialog.h"
+#include "dialog/console_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "code_check.h"
+#include "library/code_check.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/pair_scan.h"
+#include "engine/sweep.h"
 #include "engine_settings.h"
-#include "fast_sweep.h"
-#include "known_codes.h"
-#include "pair_scan.h"
-#include "word_list.h"
+#include "library/known_codes.h"
+#include "library/word_list.h"
 
 namespace {
 
@@ -167,7 +167,8 @@ TEST(KnownCodes, NoGreedyCountExceedsTheUpperValue) {
   const KnownCodes known = KnownCodes::built_in();
   for (int32_t n = 0; n <= largest_codeword_size; ++n) {
     for (int32_t d = -1; d <= n + 1; ++d) {
-      const BestCode best = sweep_all_seeds({n, d}, best_engine()).best;
+      const BestCode best =
+          sweep_all_seeds(SearchSpace({n, d}), best_engine()).best;
       EXPECT_LE(best.member_count, known.size_of(n, d)->upper) << n << " " << d;
     }
   }

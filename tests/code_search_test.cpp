@@ -1,10 +1,10 @@
-#include "code_search.h"
+#include "reference/code_search.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "codeword_tables.h"
+#include "reference/codeword_tables.h"
 #include "known_results.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "codeword_tables.h"
+#include "reference/codeword_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
+#include "engine/engine.h"
 #include "run_program.h"
 
 inline std::vector<Engine> every_engine() {

@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "engine/engine.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "cpu_features.h"
-#include "kernel_set.h"
+#include "engine/cpu_features.h"
+#include "engine/kernels/kernel_set.h"
 
 namespace {
 
@@ -72,7 +72,10 @@ TEST(EngineSettings, PathsThisCpuCannotRunAreRefused) {
 // Each build asks the CPU for what its compiler flags really enabled: the
 // AVX-512 build uses more than AVX512F.
 TEST(KernelBuilds, RequireEveryExtensionTheyWereCompiledWith) {
+  const KernelSet& baseline_kernels = *kernel_build_of(Isa::baseline);
 #if defined(HAMMING_X86_KERNELS)
+  const KernelSet& avx2_kernels = *kernel_build_of(Isa::avx2);
+  const KernelSet& avx512_kernels = *kernel_build_of(Isa::avx512);
   const auto has = [](const KernelSet& kernels, CpuFeature feature) {
     return (kernels.required_features & feature_bit(feature)) != 0;
   };

@@ -1,4 +1,4 @@
-#include "fast_sweep.h"
+#include "engine/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "code_search.h"
-#include "constrained_search.h"
 #include "engine_settings.h"
 #include "known_results.h"
+#include "reference/code_search.h"
+#include "reference/constrained_search.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ void expect_every_sweep_matches(const SearchParams& params,
   for (const Engine& engine : every_engine()) {
     for (SweepMethod method : both_methods) {
       SCOPED_TRACE(name + " " + name_of(engine) + name_of(method));
-      const SeedSweep fast = sweep_all_seeds(params, engine, method);
+      const SeedSweep fast =
+          sweep_all_seeds(SearchSpace(params), engine, {.method = method});
       ASSERT_EQ(fast.counts, plain.counts);
       EXPECT_EQ(fast.best.member_count, plain.best.member_count);
       EXPECT_EQ(fast.best.seed, plain.best.seed);
@@ -63,7 +64,8 @@ TEST(FastSweep, MatchesTheStepByStepSearchOnLargerSizes) {
        {SearchParams{10, 3}, SearchParams{10, 5}, SearchParams{11, 6}}) {
     const SeedSweep plain = reference_sweep(params);
     for (const Engine& engine : every_engine()) {
-      ASSERT_EQ(sweep_all_seeds(params, engine).counts, plain.counts)
+      ASSERT_EQ(sweep_all_seeds(SearchSpace(params), engine).counts,
+                plain.counts)
           << name_of(params) << " " << name_of(engine);
     }
   }
@@ -74,12 +76,14 @@ TEST(FastSweep, MatchesTheStepByStepSearchOnLargerSizes) {
 TEST(FastSweep, MethodsAndPathsAgreeOnALargeSize) {
   for (int32_t distance = 4; distance <= 13; ++distance) {
     const SearchParams params{14, distance};
-    const SeedSweep first =
-        sweep_all_seeds(params, best_engine(), SweepMethod::dilation);
+    const SeedSweep first = sweep_all_seeds(SearchSpace(params), best_engine(),
+                                            {.method = SweepMethod::dilation});
     for (Isa isa : runnable_isas()) {
       for (SweepMethod method : both_methods) {
-        ASSERT_EQ(sweep_all_seeds(params, {isa, 2}, method).counts,
-                  first.counts)
+        ASSERT_EQ(
+            sweep_all_seeds(SearchSpace(params), {isa, 2}, {.method = method})
+                .counts,
+            first.counts)
             << distance << " " << isa_name(isa) << name_of(method);
       }
     }
@@ -95,7 +99,9 @@ TEST(FastSweep, ReproducesTheKnownResultsTable) {
       for (const Engine& engine : every_engine()) {
         for (SweepMethod method : both_methods) {
           const BestCode best =
-              sweep_all_seeds({row.size, distance}, engine, method).best;
+              sweep_all_seeds(SearchSpace({row.size, distance}), engine,
+                              {.method = method})
+                  .best;
           EXPECT_EQ(best.member_count, members)
               << row.size << " " << distance << " " << name_of(engine);
           EXPECT_EQ(best.seed, seed)
@@ -113,13 +119,15 @@ TEST(FastSweep, SearchesRunAtOnceFromSeveralThreads) {
   std::vector<SeedSweep> alone;
   alone.reserve(cases.size());
   for (const SearchParams& params : cases) {
-    alone.push_back(sweep_all_seeds(params, {runnable_isas().front(), 1}));
+    alone.push_back(
+        sweep_all_seeds(SearchSpace(params), {runnable_isas().front(), 1}));
   }
   std::vector<SeedSweep> together(cases.size());
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    threads.emplace_back(
-        [&, i] { together[i] = sweep_all_seeds(cases[i], best_engine()); });
+    threads.emplace_back([&, i] {
+      together[i] = sweep_all_seeds(SearchSpace(cases[i]), best_engine());
+    });
   }
   for (std::thread& thread : threads) thread.join();
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -127,13 +135,44 @@ TEST(FastSweep, SearchesRunAtOnceFromSeveralThreads) {
   }
 }
 
-TEST(FastSweep, RefusesSizesOutsideTheSpace) {
-  EXPECT_THROW(sweep_all_seeds({21, 3}, best_engine()), std::invalid_argument);
-  EXPECT_THROW(sweep_all_seeds({-1, 3}, best_engine()), std::invalid_argument);
-  EXPECT_THROW(members_from({3, 2}, 8, best_engine()), std::invalid_argument);
-  // Choosing a method for a limited space looks at the space itself.
-  EXPECT_THROW(quickest_method({41, 3, {}, 2}, best_engine()),
-               std::invalid_argument);
+// The kind of SearchError that `run` raises; nothing when it raises none.
+template <typename Run>
+std::optional<SearchError::Kind> search_error_of(Run run) {
+  try {
+    run();
+  } catch (const SearchError& e) {
+    return e.kind;
+  }
+  return std::nullopt;
+}
+
+// What no search can run is refused once, as its space is made, with the
+// kind of fault every front end reports; a seed outside the space is
+// refused where a code is grown from it.
+TEST(SearchSpace, RefusesWhatNoSearchCanRun) {
+  using Kind = SearchError::Kind;
+  const std::vector<std::pair<SearchParams, Kind>> spaces = {
+      {{21, 3}, Kind::size},
+      {{-1, 3}, Kind::size},
+      {{41, 3, {}, 2}, Kind::size},
+      {{4, 3, {}, std::nullopt, {1, 2}}, Kind::start_words},
+      {{4, 3, {}, std::nullopt, {16}}, Kind::start_words},
+  };
+  for (const auto& [params, kind] : spaces) {
+    EXPECT_EQ(search_error_of([&] { SearchSpace{params}; }), kind)
+        << name_of(params);
+  }
+  const SearchSpace plain({3, 2});
+  const SearchSpace limited({4, 3, {}, std::nullopt, {1}});
+  for (const auto& [space, seed] :
+       std::vector<std::pair<const SearchSpace*, std::optional<int32_t>>>{
+           {&plain, 8}, {&plain, -1}, {&plain, std::nullopt}, {&limited, 0}}) {
+    EXPECT_EQ(
+        search_error_of([&] { members_from(*space, seed, best_engine()); }),
+        Kind::seed);
+  }
+  EXPECT_EQ(search_error_of([&] { members_from(limited, 14, best_engine()); }),
+            std::nullopt);
 }
 
 TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {
@@ -143,7 +182,7 @@ TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {
       const std::vector<std::vector<int32_t>> codes = reference_codes(params);
       for (Isa isa : runnable_isas()) {
         for (int32_t seed = 0; seed < space_size(params); ++seed) {
-          ASSERT_EQ(members_from(params, seed, {isa, 1}),
+          ASSERT_EQ(members_from(SearchSpace(params), seed, {isa, 1}),
                     codes[static_cast<std::size_t>(seed)])
               << name_of(params) << " seed " << seed << " " << isa_name(isa);
         }
@@ -209,7 +248,8 @@ TEST(ConstrainedSweep, MatchesTheStepByStepRuleSeedBySeed) {
                 seed < 0 ? std::nullopt : std::optional<int32_t>(seed);
             const auto code = reference_constrained_code(params, chosen);
             if (!code) continue;
-            ASSERT_EQ(members_from(params, chosen, {isa, 1}), *code)
+            ASSERT_EQ(members_from(SearchSpace(params), chosen, {isa, 1}),
+                      *code)
                 << name_of_constraints(params) << " seed " << seed;
           }
         }
@@ -227,7 +267,8 @@ TEST(ConstrainedSweep, MatchesTheRuleOnLargerSizes) {
     const SearchParams params = random_constraints(size, distance, random);
     const SeedSweep plain = reference_constrained_sweep(params);
     for (const Engine& engine : every_engine()) {
-      ASSERT_EQ(sweep_all_seeds(params, engine).counts, plain.counts)
+      ASSERT_EQ(sweep_all_seeds(SearchSpace(params), engine).counts,
+                plain.counts)
           << name_of_constraints(params) << " " << name_of(engine);
     }
   }
@@ -318,8 +359,6 @@ TEST(ConstrainedSweep, RefusesUnsoundStartWords) {
             "start word 7 is not in the space of 4-bit words of weight 2");
   EXPECT_EQ(start_word_problem({4, 3, {}, std::nullopt, {16}}),
             "start word 16 is not in the space of 4-bit words");
-  EXPECT_THROW(sweep_all_seeds({4, 3, {}, std::nullopt, {1, 2}}, best_engine()),
-               std::invalid_argument);
 }
 
 }  // namespace
@@ -333,11 +372,13 @@ TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
   for (const int32_t distance : {5, 7}) {
     const SearchParams params{17, distance};
     for (const int32_t first_seed : {0, 70000}) {
-      const std::vector<int32_t> scan = counts_of_seeds(
-          params, best_engine(), SweepMethod::scan, first_seed, 512);
+      const std::vector<int32_t> scan =
+          counts_of_seeds(SearchSpace(params), best_engine(), SweepMethod::scan,
+                          first_seed, 512);
       for (Isa isa : runnable_isas()) {
         for (SweepMethod method : both_methods) {
-          ASSERT_EQ(counts_of_seeds(params, {isa, 2}, method, first_seed, 512),
+          ASSERT_EQ(counts_of_seeds(SearchSpace(params), {isa, 2}, method,
+                                    first_seed, 512),
                     scan)
               << distance << " " << first_seed << " " << isa_name(isa)
               << name_of(method);
@@ -348,7 +389,8 @@ TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
 }
 
 TEST(LargeSizes, KnownResultAtSize17) {
-  const BestCode best = sweep_all_seeds({17, 3}, best_engine()).best;
+  const BestCode best =
+      sweep_all_seeds(SearchSpace({17, 3}), best_engine()).best;
   EXPECT_EQ(best.member_count, 4096);
   EXPECT_EQ(best.seed, 0);
 }

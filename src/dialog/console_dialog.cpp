@@ -1,4 +1,4 @@
-#include "console_dialog.h"
+#include "dialog/console_dialog.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "read_error.h"
+#include "support/read_error.h"
 
 namespace {
 

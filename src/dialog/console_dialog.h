@@ -7,7 +7,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "search.h"
+#include "engine/search.h"
 
 enum class AnswerKind { number, no_digit, end_of_input };
 

@@ -1,6 +1,6 @@
 // Choosing the kernel build and the number of workers: every path the build
 // has, the CPU check that guards it, and the environment settings.
-#include "engine.h"
+#include "engine/engine.h"
 
 #include <sched.h>
 
@@ -9,37 +9,57 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
-#include "cpu_features.h"
-#include "kernel_set.h"
-#include "printable.h"
+#include "engine/cpu_features.h"
+#include "engine/kernels/kernel_set.h"
+#include "support/printable.h"
 
 namespace {
-
-constexpr Isa every_isa[] = {Isa::baseline, Isa::avx2, Isa::avx512};
 
 // Enough for any machine; a larger number is surely a typo.
 constexpr int32_t most_workers = 1024;
 
-// The build of a path, or nullptr where this architecture has none.
-const KernelSet* build_of(Isa isa) {
-  switch (isa) {
-    case Isa::baseline:
-      return &baseline_kernels;
+}  // namespace
+
+// Every build of the kernels, each defined by its file in kernels/; the x86
+// ones exist on x86-64 only.
+extern const KernelSet baseline_kernels;
 #if defined(HAMMING_X86_KERNELS)
-    case Isa::avx2:
-      return &avx2_kernels;
-    case Isa::avx512:
-      return &avx512_kernels;
-#else
-    case Isa::avx2:
-    case Isa::avx512:
-      return nullptr;
+extern const KernelSet avx2_kernels;
+extern const KernelSet avx512_kernels;
 #endif
+
+namespace {
+
+// Every vector path, slowest first: its name in HAMMING_ISA and its kernel
+// build (nullptr where this architecture has none), which also tells the
+// CPU features it needs. A new path is a line here, its Isa value and its
+// kernel file.
+struct KernelPath {
+  Isa isa;
+  std::string_view name;
+  const KernelSet* kernels;
+};
+
+const KernelPath kernel_paths[] = {
+    {Isa::baseline, "baseline", &baseline_kernels},
+#if defined(HAMMING_X86_KERNELS)
+    {Isa::avx2, "avx2", &avx2_kernels},
+    {Isa::avx512, "avx512", &avx512_kernels},
+#else
+    {Isa::avx2, "avx2", nullptr},
+    {Isa::avx512, "avx512", nullptr},
+#endif
+};
+
+const KernelPath& path_of(Isa isa) {
+  for (const KernelPath& path : kernel_paths) {
+    if (path.isa == isa) return path;
   }
-  return nullptr;
+  throw std::logic_error("an Isa without a kernel path");
 }
 
 // The extensions the path's build uses that this CPU lacks.
@@ -50,7 +70,7 @@ CpuFeatures missing_features(const KernelSet& kernels) {
 }
 
 std::string why_not_runnable(Isa isa) {
-  const KernelSet* kernels = build_of(isa);
+  const KernelSet* kernels = kernel_build_of(isa);
   if (kernels == nullptr) {
     return "HAMMING_ISA=" + std::string(isa_name(isa)) +
            ": this build has no such path (x86-64 only)";
@@ -92,11 +112,11 @@ Isa fastest_isa() {
 }
 
 Isa isa_or_fail(std::string_view name) {
-  for (Isa isa : every_isa) {
-    if (name == isa_name(isa)) {
-      const std::string reason = why_not_runnable(isa);
+  for (const KernelPath& path : kernel_paths) {
+    if (name == path.name) {
+      const std::string reason = why_not_runnable(path.isa);
       if (!reason.empty()) throw EngineError(reason);
-      return isa;
+      return path.isa;
     }
   }
   throw EngineError("HAMMING_ISA='" + printable(name) +
@@ -118,22 +138,14 @@ int32_t workers_or_fail(std::string_view text) {
 
 }  // namespace
 
-std::string_view isa_name(Isa isa) {
-  switch (isa) {
-    case Isa::baseline:
-      return "baseline";
-    case Isa::avx2:
-      return "avx2";
-    case Isa::avx512:
-      return "avx512";
-  }
-  return "unknown";
-}
+std::string_view isa_name(Isa isa) { return path_of(isa).name; }
+
+const KernelSet* kernel_build_of(Isa isa) { return path_of(isa).kernels; }
 
 std::vector<Isa> runnable_isas() {
   std::vector<Isa> isas;
-  for (Isa isa : every_isa) {
-    if (why_not_runnable(isa).empty()) isas.push_back(isa);
+  for (const KernelPath& path : kernel_paths) {
+    if (why_not_runnable(path.isa).empty()) isas.push_back(path.isa);
   }
   return isas;
 }
@@ -160,5 +172,5 @@ Engine engine_from_environment() {
 const KernelSet& kernels_for(Isa isa) {
   const std::string reason = why_not_runnable(isa);
   if (!reason.empty()) throw EngineError(reason);
-  return *build_of(isa);
+  return *kernel_build_of(isa);
 }

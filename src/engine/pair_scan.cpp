@@ -1,10 +1,10 @@
-#include "pair_scan.h"
+#include "engine/pair_scan.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "kernel_set.h"
-#include "worker_threads.h"
+#include "engine/kernels/kernel_set.h"
+#include "engine/worker_threads.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ inline constexpr int32_t largest_codeword_size = 16;
 // The engine's: 2^20 codewords and seeds.
 inline constexpr int32_t largest_search_size = 20;
 
-// The codeword space is every word of `size` bits (0 to 16) that is not
+// The codeword space is every word of `size` bits (0 to 20) that is not
 // excluded and, with a weight, has that many ones; a code keeps `distance`
 // or more between its members (any value: 1 or less excludes nothing).
 //
@@ -42,6 +43,19 @@ inline int32_t space_size(const SearchParams& params) {
   return int32_t{1} << params.size;
 }
 
+// A search that cannot run as asked; the message is one line, fit to show
+// a user as it is. (Short memory is std::bad_alloc.)
+struct SearchError : std::invalid_argument {
+  enum class Kind {
+    size,         // outside 0..largest_search_size
+    start_words,  // one outside the space, or two nearer than the distance
+    seed,         // no seed of the space
+  };
+  SearchError(Kind kind, const std::string& message)
+      : std::invalid_argument(message), kind(kind) {}
+  Kind kind;
+};
+
 // The largest code found and the smallest seed whose greedy code reaches
 // it. Without a seed (none of the space fits beside the start words) the
 // code is the start words grown by the pass alone.
@@ -64,15 +78,6 @@ BestCode best_of(const std::vector<int32_t>& counts);
 // Which words of the space may join a code, and which start every code.
 enum class WordClass : uint8_t { outside, allowed, start };
 
-// What is wrong with the start words, in one line: one outside the space,
-// or two nearer than the distance. Nothing when they are sound.
-std::optional<std::string> start_word_problem(const SearchParams& params);
-
-// Whether word is a seed of the space: an allowed word, or at a distance
-// of 0 or less (where nothing is near) any word of the space.
-bool is_seed_of(const SearchParams& params, int32_t word);
-
-// The class of every word of size bits: start words; words of the space at
-// `distance` or more from every start word; the rest. The seeds are the
-// allowed words.
-std::vector<WordClass> classify_words(const SearchParams& params);
+// dilation: a group of seeds at a time, cost grows with the distance;
+// scan: one seed at a time, cost grows with the size of the codes.
+enum class SweepMethod { dilation, scan };

@@ -4,9 +4,10 @@
 #include <iostream>
 #include <string_view>
 
-#include "console_dialog.h"
-#include "fast_sweep.h"
-#include "program_engine.h"
+#include "dialog/console_dialog.h"
+#include "library/queries.h"
+#include "library/version.h"
+#include "programs/program_engine.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int answer_option(std::string_view option) {
   if (option == "--help") {
     std::cout << usage_text;
   } else {
-    std::cout << "hamming-assistant " << HAMMING_VERSION << '\n';
+    std::cout << "hamming-assistant " << hamming_version << '\n';
   }
   std::cout.flush();
   if (!std::cout) {
@@ -58,6 +59,6 @@ int main(int argc, char** argv) {
   if (!engine) return 2;
   return run_dialog(std::cin, std::cout, std::cerr,
                     [&engine](const SearchParams& params) {
-                      return sweep_all_seeds(params, *engine).best;
+                      return find_best_count(SearchSpace(params), *engine);
                     });
 }

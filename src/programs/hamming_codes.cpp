@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "codes_command.h"
-#include "program_engine.h"
+#include "command/codes_command.h"
+#include "programs/program_engine.h"
 
 namespace {
 

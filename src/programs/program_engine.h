@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 // The engine HAMMING_ISA and HAMMING_THREADS ask for; nothing, after one
 // line on `err`, when they cannot be used (the program then exits with

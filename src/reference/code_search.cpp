@@ -1,6 +1,6 @@
-#include "code_search.h"
+#include "reference/code_search.h"
 
-#include "codeword_tables.h"
+#include "reference/codeword_tables.h"
 
 void exclude_near(int32_t member) {
   const int32_t count = codeword_count();

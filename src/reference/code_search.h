@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search.h"
+#include "engine/search.h"
 
 struct SearchResult {
   int32_t max_member_size;

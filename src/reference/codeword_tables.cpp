@@ -1,4 +1,4 @@
-#include "codeword_tables.h"
+#include "reference/codeword_tables.h"
 
 int32_t codeword_size = 0;
 int32_t min_distance = 0;

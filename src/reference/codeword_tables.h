@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "search.h"
+#include "engine/search.h"
 
 // Process-wide tables that one cycle of the step-by-step search works on.
 // They are sized for the largest codeword (16 bits) and rebuilt from scratch

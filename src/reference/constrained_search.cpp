@@ -1,4 +1,4 @@
-#include "constrained_search.h"
+#include "reference/constrained_search.h"
 
 #include <algorithm>
 #include <bit>

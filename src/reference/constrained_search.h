@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "search.h"
+#include "engine/search.h"
 
 // The members of the code grown from seed (from the start words alone
 // without one), ascending; nothing when seed is no seed of the space.

@@ -1,0 +1,229 @@
+#include "command/codes_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <variant>
+
+#include "command/command_line.h"
+#include "command/progress_line.h"
+#include "command/request.h"
+#include "library/code_check.h"
+#include "library/queries.h"
+#include "library/version.h"
+#include "library/word_list.h"
+#include "output/check_report.h"
+#include "output/code_writer.h"
+#include "output/table_writer.h"
+#include "support/printable.h"
+
+namespace {
+
+constexpr std::string_view program = "hamming-codes";
+
+constexpr std::string_view usage_text =
+    R"(Usage:
+  hamming-codes SIZE DISTANCE [--seed S] [SPACE] [CODE FORMAT]
+  hamming-codes --words K DISTANCE [SPACE] [CODE FORMAT]
+  hamming-codes --table SIZES DISTANCES [SPACE] [--format text|csv|markdown]
+  hamming-codes --check FILE [--size N] [--distance D] [--format text|json]
+  hamming-codes -h | --help | --version
+
+Grows a code from every codeword of SIZE bits taken as a seed, by one greedy
+pass in ascending order keeping codewords at DISTANCE or more from every member
+so far, and prints the largest code found: its size, the smallest seed reaching
+it, every member in binary and decimal, and its actual minimum distance.
+Beside it stands the best known size of any code of that length and distance,
+A(n,d), from the literature; "optimal" when the greedy code reaches it.
+
+  --seed S        print the code grown from seed S instead
+  --words K       find the smallest SIZE at which some seed's code has K
+                  members, and print K of them (from the smallest such seed)
+  --table         print max members / smallest seed for every pair of
+                  SIZES and DISTANCES, each a number or a range such as 3-16;
+                  a * marks a count that reaches the best known size
+  --check FILE    check a list of codewords (- for standard input): one per
+                  line, as 0s and 1s or as numbers; blank lines and # comments
+                  are skipped. Prints the minimum distance and a closest
+                  pair, the errors detected and corrected, duplicates, the
+                  distance and weight distributions, and whether it is linear
+  --size N        bits per numeric word for --check, 1 to 64 (default: the
+                  fewest that hold the largest)
+  --distance D    with --check: the distance the list must keep; the pairs
+                  too close are listed and the exit status is 1
+  -h, --help      show this help
+  --version       show the version
+
+SPACE, for codes, --words and tables:
+  --exclude LIST  words never in a code: numbers and ranges, comma-separated
+                  (0,255 or 0x00-0x0f)
+  --weight W      only words with exactly W ones
+  --include LIST  start words: every code begins with them, in the order
+                  given, then the seed, then the ascending pass. A seed nearer
+                  than DISTANCE to a start word is skipped.
+
+CODE FORMAT, for codes and --words:
+  --format F      text (the default), csv, json, c, verilog or vhdl
+  --name NAME     the identifier for c, verilog and vhdl (default: code)
+
+Tables take --format text, csv or markdown; --check takes text or json.
+
+SIZE is 0 to 20; DISTANCE is any whole number (a range at most 100 wide).
+Searches above size 16 take from seconds to minutes and at most 2 GB of
+memory; on a terminal a progress line tells the share done and the time
+left, and Ctrl-C stops at once.
+Numbers are decimal, 0x hexadecimal or 0b binary, with an optional sign; a
+leading 0 is decimal. An option's value may follow it or join it with '='
+(--seed=3); -- ends the options.
+
+Environment:
+  HAMMING_ISA       force a vector path: baseline, avx2 or avx512 (default:
+                    the fastest this CPU runs; the answers are the same)
+  HAMMING_THREADS   number of worker threads (default: every core this
+                    process may use)
+
+Exit status: 0 on success; 1 when the search or the output failed, a file
+could not be read, no size holds --words K, or a checked list does not keep
+--distance; 2 for a bad command line or setting, or a line of a checked list
+that is not a word.
+)";
+
+// A file that cannot be read: a failure, not a usage error.
+struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What a search shows on the progress line.
+std::string step_label(const QueryStep& step) {
+  std::string label = "size " + std::to_string(step.size) + ", distance " +
+                      std::to_string(step.distance);
+  if (step.cells > 0) {
+    label += " (" + std::to_string(step.cell) + " of " +
+             std::to_string(step.cells) + ")";
+  }
+  return label;
+}
+
+QueryProgress progress_on(ProgressLine& line) {
+  return [&line](const QueryStep& step) {
+    return line.sweep_progress(step_label(step));
+  };
+}
+
+// Runs a query with its progress on the terminal: the line lives while the
+// query runs, and is erased before the answer is written.
+template <typename Query>
+auto with_progress(const CommandSetup& setup, Query query) {
+  ProgressLine line(setup.terminal, setup.progress_columns);
+  return query(progress_on(line));
+}
+
+// Runs the request and writes its answer; the exit status: 1 when a checked
+// list does not keep the required distance.
+class Runner {
+ public:
+  Runner(const CommandSetup& setup, std::ostream& out)
+      : setup_(setup), out_(out) {}
+
+  int operator()(const HelpRequest&) {
+    out_ << usage_text;
+    return 0;
+  }
+
+  int operator()(const VersionRequest&) {
+    out_ << program << ' ' << hamming_version << '\n';
+    return 0;
+  }
+
+  int operator()(const CodeRequest& request) {
+    const FoundCode code =
+        with_progress(setup_, [&](const QueryProgress& progress) {
+          return find_code(request.query, setup_.engine, progress);
+        });
+    write_code(code, request.format, request.name, out_);
+    return 0;
+  }
+
+  int operator()(const WordsRequest& request) {
+    const FoundCode code =
+        with_progress(setup_, [&](const QueryProgress& progress) {
+          return find_words(request.query, setup_.engine, progress);
+        });
+    write_code(code, request.format, request.name, out_);
+    return 0;
+  }
+
+  int operator()(const TableRequest& request) {
+    const CodeTable table =
+        with_progress(setup_, [&](const QueryProgress& progress) {
+          return find_table(request.query, setup_.engine, progress);
+        });
+    write_table(table, request.format, out_);
+    return 0;
+  }
+
+  int operator()(const CheckRequest& request) {
+    std::ifstream opened;
+    std::istream* in = setup_.standard_input;
+    if (request.file != "-") {
+      opened.open(request.file);
+      if (!opened) {
+        throw FileError("cannot open " + request.file + ": " +
+                        std::strerror(errno));
+      }
+      in = &opened;
+    }
+    const WordList list = read_word_list(
+        *in, request.file == "-" ? "standard input" : request.file,
+        request.word_size);
+    const CodeCheck check =
+        check_code(list, request.required_distance, setup_.engine);
+    write_check(check, request.format, out_);
+    return keeps_required_distance(check) ? 0 : 1;
+  }
+
+ private:
+  const CommandSetup& setup_;
+  std::ostream& out_;
+};
+
+}  // namespace
+
+int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err, const CommandSetup& setup) {
+  // Everything goes to a buffer first, so a failure leaves standard output
+  // empty.
+  std::ostringstream text;
+  int status = 0;
+  // A failure is one line on err and a status; nothing goes to out.
+  const auto fail = [&err](int failure, std::string_view message) {
+    err << program << ": " << printable(message) << std::endl;
+    return failure;
+  };
+  try {
+    status = std::visit(Runner(setup, text),
+                        parse_request(args, setup.largest_size));
+  } catch (const UsageError& e) {
+    return fail(2, e.what());
+  } catch (const SearchError& e) {
+    return fail(2, e.what());
+  } catch (const WordListError& e) {
+    return fail(2, e.what());
+  } catch (const WordListReadError& e) {
+    return fail(1, e.what());
+  } catch (const FileError& e) {
+    return fail(1, e.what());
+  } catch (const NoAnswer& e) {
+    return fail(1, e.what());
+  } catch (const std::bad_alloc&) {
+    return fail(1, "not enough memory");
+  }
+  out << text.str() << std::flush;
+  if (!out) {
+    err << program << ": write error: " << std::strerror(errno) << std::endl;
+    return 1;
+  }
+  return status;
+}

@@ -1,0 +1,142 @@
+#include "command/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+const OptionRule* find_rule(const std::vector<OptionRule>& rules,
+                            std::string_view name) {
+  for (const OptionRule& rule : rules) {
+    if (rule.name == name) return &rule;
+  }
+  return nullptr;
+}
+
+bool looks_like_option(std::string_view arg) {
+  return arg.size() > 1 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9');
+}
+
+UsageError not_a_number(std::string_view text, std::string_view what) {
+  return UsageError(std::string(what) + " is not a whole number: '" +
+                    std::string(text) + "'");
+}
+
+// The number text holds, or nothing when it holds no number; throws when
+// the number lies outside the 32-bit range (naming `quoted`).
+std::optional<int32_t> parse_number(std::string_view text,
+                                    std::string_view quoted,
+                                    std::string_view what) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  // A sign is taken once: "+-3" is no number.
+  const Magnitude magnitude = read_magnitude(text);
+  if (magnitude.reading == Magnitude::Reading::not_a_number) {
+    return std::nullopt;
+  }
+  const uint64_t limit =
+      uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
+  if (magnitude.reading == Magnitude::Reading::beyond_64_bits ||
+      magnitude.value > limit) {
+    throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
+                     std::string(quoted) + "'");
+  }
+  const int64_t value = negative ? -static_cast<int64_t>(magnitude.value)
+                                 : static_cast<int64_t>(magnitude.value);
+  return static_cast<int32_t>(value);
+}
+
+// Where a range's dash stands: the first '-' after the first character
+// (which may be the first end's sign).
+std::size_t range_dash(std::string_view text) { return text.find('-', 1); }
+
+}  // namespace
+
+bool ParsedArgs::has(std::string_view name) const {
+  return std::any_of(
+      options.begin(), options.end(),
+      [name](const auto& option) { return option.first == name; });
+}
+
+std::optional<std::string> ParsedArgs::value(std::string_view name) const {
+  std::optional<std::string> found;
+  for (const auto& [option, value] : options) {
+    if (option == name) found = value;
+  }
+  return found;
+}
+
+ParsedArgs parse_args(const std::vector<std::string>& args,
+                      const std::vector<OptionRule>& rules) {
+  ParsedArgs parsed;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || !looks_like_option(arg)) {
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    std::string name = arg.substr(0, equals);
+    if (name == "-h") name = "--help";
+    const OptionRule* rule = find_rule(rules, name);
+    if (rule == nullptr) throw UsageError("unknown option: " + name);
+    if (!rule->takes_value) {
+      if (equals != std::string::npos) {
+        std::string message = "option " + name + " takes no value: ";
+        message += arg;
+        throw UsageError(message);
+      }
+      parsed.options.emplace_back(name, "");
+    } else if (equals != std::string::npos) {
+      parsed.options.emplace_back(name, arg.substr(equals + 1));
+    } else {
+      if (i + 1 == args.size()) throw UsageError("missing value for " + name);
+      parsed.options.emplace_back(name, args[++i]);
+    }
+  }
+  return parsed;
+}
+
+int32_t whole_number(std::string_view text, std::string_view what) {
+  const std::optional<int32_t> value = parse_number(text, text, what);
+  if (!value) throw not_a_number(text, what);
+  return *value;
+}
+
+bool is_range(std::string_view text) {
+  const std::size_t dash = range_dash(text);
+  if (dash == std::string_view::npos) return false;
+  try {
+    return parse_number(text.substr(0, dash), text, "") &&
+           parse_number(text.substr(dash + 1), text, "");
+  } catch (const UsageError&) {
+    return true;  // numbers, if too large ones
+  }
+}
+
+Range number_range(std::string_view text, std::string_view what) {
+  const std::size_t dash = range_dash(text);
+  if (dash == std::string_view::npos) {
+    const int32_t value = whole_number(text, what);
+    return {value, value};
+  }
+  const std::optional<int32_t> first =
+      parse_number(text.substr(0, dash), text, what);
+  const std::optional<int32_t> last =
+      parse_number(text.substr(dash + 1), text, what);
+  if (!first || !last) throw not_a_number(text, what);
+  if (*last < *first) {
+    throw UsageError(std::string(what) + " range runs backwards: '" +
+                     std::string(text) + "'");
+  }
+  return {*first, *last};
+}

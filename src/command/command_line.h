@@ -1,0 +1,55 @@
+#pragma once
+
+// The pieces of hamming-codes' command line: options with or without a
+// value, operands, and the numbers and ranges they hold. Every failure is a
+// UsageError whose message is one line.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/magnitude.h"
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct OptionRule {
+  std::string_view name;  // "--seed"; "-h" style names are aliases below
+  bool takes_value;
+};
+
+struct ParsedArgs {
+  // Options in the order given, each with its value ("" for flags).
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<std::string> operands;
+
+  bool has(std::string_view name) const;
+  // The last value given for the option, if any.
+  std::optional<std::string> value(std::string_view name) const;
+};
+
+// Splits args by `rules`. A value follows its option ("--seed 3") or joins
+// it ("--seed=3"); "--" ends the options; "-h" stands for "--help". An
+// argument starting with '-' and a digit is an operand (a negative number).
+ParsedArgs parse_args(const std::vector<std::string>& args,
+                      const std::vector<OptionRule>& rules);
+
+struct Range {
+  int64_t first;
+  int64_t last;
+};
+
+// A whole number: decimal, "0x" hexadecimal or "0b" binary, with at most one
+// sign in front; a leading 0 is still decimal. `what` names it in messages.
+int32_t whole_number(std::string_view text, std::string_view what);
+
+// "7" or "3-16"; either end may carry a sign ("-2-3", "-5--1"). Messages
+// quote the whole argument.
+Range number_range(std::string_view text, std::string_view what);
+
+// Whether text reads as a range of two numbers ("8-10").
+bool is_range(std::string_view text);

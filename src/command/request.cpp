@@ -1,0 +1,325 @@
+#include "command/request.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "command/command_line.h"
+#include "engine/pair_stats.h"
+
+namespace {
+
+const std::vector<OptionRule> option_rules = {
+    {"--help", false},   {"--version", false}, {"--table", false},
+    {"--seed", true},    {"--format", true},   {"--check", true},
+    {"--size", true},    {"--distance", true}, {"--words", true},
+    {"--exclude", true}, {"--weight", true},   {"--include", true},
+    {"--name", true},
+};
+
+enum class Mode { code, words, table, check };
+
+// A size or distance operand; a range where a number belongs probably
+// meant a table.
+int32_t operand_number(std::string_view text, std::string_view what) {
+  try {
+    return whole_number(text, what);
+  } catch (const UsageError& e) {
+    if (!is_range(text)) throw;
+    throw UsageError(std::string(e.what()) + " (a range needs --table)");
+  }
+}
+
+void check_size(int64_t size, int32_t largest_size) {
+  if (size < 0 || size > largest_size) {
+    throw UsageError("size must be 0 to " + std::to_string(largest_size) +
+                     ": " + std::to_string(size));
+  }
+}
+
+// The format named, among the formats of one kind of answer.
+template <typename Format>
+Format format_or_fail(
+    std::string_view name,
+    const std::vector<std::pair<std::string_view, Format>>& formats) {
+  std::string names;
+  for (const auto& [known, format] : formats) {
+    if (name == known) return format;
+    names += (names.empty() ? "" : ", ") + std::string(known);
+  }
+  throw UsageError("unknown format: '" + std::string(name) + "' (" + names +
+                   ")");
+}
+
+CodeFormat code_format_or_fail(std::string_view name) {
+  return format_or_fail<CodeFormat>(name, {{"text", CodeFormat::text},
+                                           {"csv", CodeFormat::csv},
+                                           {"json", CodeFormat::json},
+                                           {"c", CodeFormat::c},
+                                           {"verilog", CodeFormat::verilog},
+                                           {"vhdl", CodeFormat::vhdl}});
+}
+
+TableFormat table_format_or_fail(std::string_view name) {
+  return format_or_fail<TableFormat>(name,
+                                     {{"text", TableFormat::text},
+                                      {"csv", TableFormat::csv},
+                                      {"markdown", TableFormat::markdown}});
+}
+
+CheckFormat check_format_or_fail(std::string_view name) {
+  return format_or_fail<CheckFormat>(
+      name, {{"text", CheckFormat::text}, {"json", CheckFormat::json}});
+}
+
+// Options that only go with some kinds of request.
+void check_belongs(const ParsedArgs& parsed, std::string_view option,
+                   bool allowed, std::string_view with) {
+  if (parsed.has(option) && !allowed) {
+    throw UsageError(std::string(option) + " goes with " + std::string(with));
+  }
+}
+
+// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f").
+std::vector<Range> word_ranges_or_fail(std::string_view text,
+                                       std::string_view what) {
+  std::vector<Range> ranges;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view item = text.substr(start, comma - start);
+    const Range range = number_range(item, what);
+    if (range.first < 0) {
+      throw UsageError(std::string(what) + " must not be negative: '" +
+                       std::string(item) + "'");
+    }
+    ranges.push_back(range);
+    if (comma == text.size()) return ranges;
+    start = comma + 1;
+  }
+}
+
+constexpr int64_t largest_space_end = int64_t{1} << largest_search_size;
+
+// The excluded words: a set, ascending, each word once however often it is
+// named (so repeated ranges cost nothing). Words past the largest space
+// are in no space and left out.
+std::vector<int32_t> excluded_words_or_fail(std::string_view text) {
+  std::vector<Range> ranges = word_ranges_or_fail(text, "excluded word");
+  std::sort(ranges.begin(), ranges.end(),
+            [](const Range& a, const Range& b) { return a.first < b.first; });
+  std::vector<int32_t> words;
+  int64_t next = 0;  // the smallest word not yet taken
+  for (const Range& range : ranges) {
+    const int64_t last = std::min(range.last, largest_space_end - 1);
+    for (int64_t word = std::max(range.first, next); word <= last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+    next = std::max(next, last + 1);
+  }
+  return words;
+}
+
+// The start words in the order given, repeats and all: a repeat is nearer
+// than any positive distance, which the search reports. A word past the
+// largest space fits no size; a list longer than the largest space repeats
+// itself beyond use.
+std::vector<int32_t> start_words_or_fail(std::string_view text) {
+  std::vector<int32_t> words;
+  for (const Range& range : word_ranges_or_fail(text, "start word")) {
+    if (range.last >= largest_space_end) {
+      throw UsageError(
+          "start word " +
+          std::to_string(std::max(range.first, largest_space_end)) +
+          " does not fit in " + std::to_string(largest_search_size) + " bits");
+    }
+    if (range.last - range.first + 1 >
+        largest_space_end - static_cast<int64_t>(words.size())) {
+      throw UsageError("more than " + std::to_string(largest_space_end) +
+                       " start words");
+    }
+    for (int64_t word = range.first; word <= range.last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+  }
+  return words;
+}
+
+Mode mode_of(const ParsedArgs& parsed) {
+  const int kinds = (parsed.has("--table") ? 1 : 0) +
+                    (parsed.has("--check") ? 1 : 0) +
+                    (parsed.has("--words") ? 1 : 0);
+  if (kinds > 1) {
+    throw UsageError("--table, --check and --words do not go together");
+  }
+  if (parsed.has("--check")) return Mode::check;
+  if (parsed.has("--words")) return Mode::words;
+  if (parsed.has("--table")) return Mode::table;
+  return Mode::code;
+}
+
+void check_options_belong(const ParsedArgs& parsed, Mode mode) {
+  const bool one_code = mode == Mode::code || mode == Mode::words;
+  check_belongs(parsed, "--seed", mode == Mode::code,
+                "a single code (not --table, --check or --words)");
+  check_belongs(parsed, "--size", mode == Mode::check, "--check");
+  check_belongs(parsed, "--distance", mode == Mode::check, "--check");
+  check_belongs(parsed, "--name", one_code, "a code or --words");
+  for (const char* option : {"--exclude", "--weight", "--include"}) {
+    check_belongs(parsed, option, mode != Mode::check,
+                  "codes, --words and --table");
+  }
+}
+
+void check_operand_count(const std::vector<std::string>& operands, Mode mode) {
+  const std::size_t wanted =
+      mode == Mode::check ? 0 : (mode == Mode::words ? 1 : 2);
+  if (operands.size() > wanted) {
+    throw UsageError("unexpected argument: '" + operands[wanted] + "'");
+  }
+  if (operands.size() < wanted) {
+    throw UsageError(
+        mode == Mode::table   ? "--table needs SIZES and DISTANCES (see --help)"
+        : mode == Mode::words ? "--words needs K and DISTANCE (see --help)"
+                              : "expected SIZE and DISTANCE (see --help)");
+  }
+}
+
+// Every option's value, read before the operands of any mode.
+struct OptionValues {
+  std::optional<int32_t> seed;
+  std::optional<int32_t> words;
+  std::optional<int32_t> word_size;
+  std::optional<int32_t> required_distance;
+  std::optional<std::string> format;
+  std::string name = "code";
+  SpaceLimits limits;
+};
+
+OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
+  OptionValues values;
+  if (const auto seed = parsed.value("--seed")) {
+    values.seed = whole_number(*seed, "seed");
+  }
+  if (const auto words = parsed.value("--words")) {
+    values.words = whole_number(*words, "--words");
+    if (*values.words < 1) {
+      throw UsageError("--words must be 1 or more: " + *words);
+    }
+  }
+  if (const auto size = parsed.value("--size")) {
+    values.word_size = whole_number(*size, "size");
+    if (*values.word_size < 1 || *values.word_size > most_word_bits) {
+      throw UsageError("--size must be 1 to 64: " + *size);
+    }
+  }
+  if (const auto distance = parsed.value("--distance")) {
+    values.required_distance = whole_number(*distance, "distance");
+  }
+  // A format's name is checked among its mode's formats.
+  values.format = parsed.value("--format");
+  if (values.format) {
+    if (mode == Mode::table) table_format_or_fail(*values.format);
+    if (mode == Mode::check) check_format_or_fail(*values.format);
+    if (mode == Mode::code || mode == Mode::words) {
+      code_format_or_fail(*values.format);
+    }
+  }
+  if (const auto name = parsed.value("--name")) {
+    if (const auto problem = identifier_problem(*name)) {
+      throw UsageError("--name " + *problem);
+    }
+    values.name = *name;
+  }
+  if (const auto excluded = parsed.value("--exclude")) {
+    values.limits.excluded = excluded_words_or_fail(*excluded);
+  }
+  if (const auto weight = parsed.value("--weight")) {
+    values.limits.weight = whole_number(*weight, "weight");
+    if (*values.limits.weight < 0) {
+      throw UsageError("--weight must not be negative: " + *weight);
+    }
+  }
+  if (const auto include = parsed.value("--include")) {
+    values.limits.start_words = start_words_or_fail(*include);
+  }
+  return values;
+}
+
+CodeFormat code_format_of(const OptionValues& values) {
+  return values.format ? code_format_or_fail(*values.format)
+                       : CodeFormat::text;
+}
+
+CodeRequest code_request(OptionValues values,
+                         const std::vector<std::string>& operands,
+                         int32_t largest_size) {
+  const int32_t size = operand_number(operands[0], "size");
+  const int32_t distance = operand_number(operands[1], "distance");
+  check_size(size, largest_size);
+  SearchSpace space(params_for(values.limits, size, distance));
+  const CodeFormat format = code_format_of(values);
+  if ((format == CodeFormat::verilog || format == CodeFormat::vhdl) &&
+      size < 1) {
+    throw UsageError("--format verilog and vhdl need a size of 1 or more");
+  }
+  if (values.seed) space.check_seed(*values.seed);
+  return {{std::move(space), values.seed}, format, std::move(values.name)};
+}
+
+WordsRequest words_request(OptionValues values,
+                           const std::vector<std::string>& operands,
+                           int32_t largest_size) {
+  const int32_t distance = operand_number(operands[0], "distance");
+  return {{*values.words, distance, std::move(values.limits), largest_size},
+          code_format_of(values),
+          std::move(values.name)};
+}
+
+TableRequest table_request(OptionValues values,
+                           const std::vector<std::string>& operands,
+                           int32_t largest_size) {
+  const Range sizes = number_range(operands[0], "size");
+  check_size(sizes.first, largest_size);
+  check_size(sizes.last, largest_size);
+  const Range distances = number_range(operands[1], "distance");
+  if (distances.last - distances.first >= table_distances) {
+    throw UsageError("distance range wider than 100 values: '" + operands[1] +
+                     "'");
+  }
+  return {{static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
+           static_cast<int32_t>(distances.first),
+           static_cast<int32_t>(distances.last), std::move(values.limits)},
+          values.format ? table_format_or_fail(*values.format)
+                        : TableFormat::text};
+}
+
+CheckRequest check_request(const OptionValues& values, std::string file) {
+  return {std::move(file), values.word_size, values.required_distance,
+          values.format ? check_format_or_fail(*values.format)
+                        : CheckFormat::text};
+}
+
+}  // namespace
+
+Request parse_request(const std::vector<std::string>& args,
+                      int32_t largest_size) {
+  const ParsedArgs parsed = parse_args(args, option_rules);
+  if (parsed.has("--version")) return VersionRequest{};
+  if (parsed.has("--help")) return HelpRequest{};
+  const Mode mode = mode_of(parsed);
+  check_options_belong(parsed, mode);
+  OptionValues values = option_values(parsed, mode);
+  check_operand_count(parsed.operands, mode);
+  switch (mode) {
+    case Mode::code:
+      return code_request(std::move(values), parsed.operands, largest_size);
+    case Mode::words:
+      return words_request(std::move(values), parsed.operands, largest_size);
+    case Mode::table:
+      return table_request(std::move(values), parsed.operands, largest_size);
+    case Mode::check:
+      return check_request(values, *parsed.value("--check"));
+  }
+  throw UsageError("no such request");
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// hamming-codes' command line read completely into a typed request: every
+// number parsed and every usage rule checked before any search starts.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "library/queries.h"
+#include "output/check_report.h"
+#include "output/code_writer.h"
+#include "output/table_writer.h"
+
+struct HelpRequest {};
+struct VersionRequest {};
+
+// The best code, or the code of one seed.
+struct CodeRequest {
+  CodeQuery query;
+  CodeFormat format;
+  std::string name;  // for C, Verilog and VHDL
+};
+
+struct WordsRequest {
+  WordsQuery query;
+  CodeFormat format;
+  std::string name;
+};
+
+struct TableRequest {
+  TableQuery query;
+  TableFormat format;
+};
+
+struct CheckRequest {
+  std::string file;  // "-" for standard input
+  std::optional<int32_t> word_size;
+  std::optional<int32_t> required_distance;
+  CheckFormat format;
+};
+
+using Request = std::variant<HelpRequest, VersionRequest, CodeRequest,
+                             WordsRequest, TableRequest, CheckRequest>;
+
+// Reads the arguments (without the program's name). Sizes above
+// largest_size are refused. Throws UsageError for a bad command line, and
+// SearchError for start words or a seed that do not fit the space asked.
+Request parse_request(const std::vector<std::string>& args,
+                      int32_t largest_size = largest_search_size);

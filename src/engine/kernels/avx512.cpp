@@ -1,0 +1,8 @@
+// The kernels for x86-64 CPUs with AVX-512 (flags in CMakeLists.txt):
+// 512-bit vectors. Used only when the CPU has every extension this build was
+// compiled with.
+#define SWEEP_LANE_BITS 512
+#include "engine/kernels/kernel_body.h"
+
+// (extern: named by the table of paths in engine.cpp)
+extern const KernelSet avx512_kernels = make_kernel_set();

@@ -1,0 +1,269 @@
+#pragma once
+
+// The dilation method: a group of seeds at a time, one bit per seed in a
+// vector; its cost grows with the distance. Part of the kernel body
+// (kernel_body.h), compiled once per instruction-set path.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "engine/kernels/lanes.h"
+
+namespace {
+
+constexpr int counter_bits = largest_search_size + 1;  // counts reach 2^20
+
+// How many of the low block_bits bits two codewords of a block differ in.
+constexpr int block_bits = 3;
+constexpr int32_t block_size = 1 << block_bits;
+constexpr auto block_distance = [] {
+  std::array<std::array<int, block_size>, block_size> table{};
+  for (int i = 0; i < block_size; ++i) {
+    for (int e = 0; e < block_size; ++e) {
+      table[i][e] = std::popcount(static_cast<unsigned>(i ^ e));
+    }
+  }
+  return table;
+}();
+
+// far[tau][x] has bit t set when the low 9 bits of x and t differ in at
+// least tau places: the seeds of a group that lie far enough from x once the
+// high bits have used up part of the distance.
+struct FarMasks {
+  static constexpr int thresholds = group_shift + 2;
+  Lanes far[thresholds][lanes_per_group];
+
+  FarMasks() {
+    for (int tau = 0; tau < thresholds; ++tau) {
+      for (int x = 0; x < lanes_per_group; ++x) {
+        Lanes v{};
+        for (int t = 0; t < lanes_per_group; ++t) {
+          if (std::popcount(static_cast<unsigned>(x ^ t)) >= tau) {
+            set_bit(&v, t);
+          }
+        }
+        far[tau][x] = v;
+      }
+    }
+  }
+};
+
+const FarMasks& far_masks() {
+  static const FarMasks masks;
+  return masks;
+}
+
+// Fills candidates[x] for every codeword x of the space: the seeds of the
+// group for which x is still a candidate before the pass starts, those at
+// distance >= d from x, and the seed x itself. The codewords sharing their
+// high bits form a row whose far seeds depend only on the low bits, once the
+// high bits have used up part of the distance: a row of far masks.
+void fill_initial_candidates(const FarMasks& masks, int32_t group,
+                             int32_t distance, int32_t space,
+                             Lanes* candidates) {
+  const int32_t row_length = std::min(space, lanes_per_group);
+  for (int32_t high = 0; high * row_length < space; ++high) {
+    const int high_distance =
+        std::popcount(static_cast<uint32_t>(high ^ group));
+    const int tau =
+        std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
+    Lanes* row = candidates + static_cast<std::ptrdiff_t>(high) * row_length;
+    std::copy_n(masks.far[tau], row_length, row);
+    if (high == group) {
+      for (int32_t low = 0; low < row_length; ++low) set_bit(row + low, low);
+    }
+  }
+}
+
+// Bit-sliced per-seed counters: bit b of every seed's count lives in
+// total[b]. Members gather first in a 4-bit counter, which is folded into
+// the total every 15 codewords, so most additions ripple through 4 bits only.
+class SeedCounters {
+ public:
+  void add(Lanes members) {
+    for (Lanes& bit : recent_) {
+      const Lanes carry = bit & members;
+      bit ^= members;
+      members = carry;
+    }
+    if (++pending_ == 15) fold();
+  }
+
+  void store(int32_t group, int32_t space, int32_t* counts) {
+    fold();
+    for (int t = 0; t < lanes_per_group; ++t) {
+      const int32_t seed = (group << group_shift) + t;
+      if (seed >= space) break;
+      int32_t count = 0;
+      for (int b = 0; b < counter_bits; ++b) {
+        count |= static_cast<int32_t>((total_[b][t >> 6] >> (t & 63)) & 1) << b;
+      }
+      counts[seed] = count;
+    }
+  }
+
+ private:
+  static constexpr int recent_bits = 4;
+
+  void fold() {
+    Lanes carry{};
+    for (int b = 0; b < counter_bits; ++b) {
+      const Lanes addend = b < recent_bits ? recent_[b] : Lanes{};
+      const Lanes sum = total_[b] ^ addend ^ carry;
+      carry = (total_[b] & addend) | (carry & (total_[b] ^ addend));
+      total_[b] = sum;
+    }
+    for (Lanes& bit : recent_) bit = Lanes{};
+    pending_ = 0;
+  }
+
+  Lanes recent_[recent_bits] = {};
+  Lanes total_[counter_bits] = {};
+  int pending_ = 0;
+};
+
+// Divide and conquer on the codeword bits, 512 seeds at a time. Solving the
+// lower half of a block decides all its members; a lower member excludes the
+// upper codewords within distance d-2 in the remaining bits, which is the
+// radius-(d-2) dilation of the lower member set. Dilations of every radius up
+// to d-2 are kept per block and merged level by level:
+//   dilate_j(L + U)[low] = dilate_j(L) | dilate_{j-1}(U), and symmetrically.
+// dilation[0] holds the candidates of undecided codewords and the members of
+// decided ones. Needs 2 <= d < size.
+class DilationSweep {
+ public:
+  DilationSweep(int32_t size, int32_t distance, const WordClass* classes)
+      : size_(size),
+        distance_(distance),
+        classes_(classes),
+        top_radius_(distance - 2),
+        dilation_(static_cast<std::size_t>(top_radius_ + 1)) {
+    for (LaneArray& radius : dilation_) {
+      radius = make_lane_array(std::size_t{1} << size);
+    }
+  }
+
+  void count_group(int32_t group, int32_t* counts) {
+    const FarMasks& masks = far_masks();
+    const int32_t space = int32_t{1} << size_;
+    Lanes* const members = dilation_[0].get();
+    fill_initial_candidates(masks, group, distance_, space, members);
+    if (classes_ != nullptr) limit_to_space(space, members);
+    SeedCounters counters;
+    for (int32_t start = 0; start < space; start += block_size) {
+      solve_small_block(start, counters);
+      finish_blocks_ending_at(start + block_size);
+    }
+    counters.store(group, space, counts);
+  }
+
+ private:
+  // The lowest levels work on blocks of block_size codewords held in
+  // registers; the sweep runs only for sizes of block_bits and more.
+  Lanes* slot(int radius) { return dilation_[radius].get(); }
+
+  // In a constrained search a word outside the space is no candidate, and
+  // a start word is a member for every seed from the outset; a seed near a
+  // start word is no seed, so its lane does not matter.
+  void limit_to_space(int32_t space, Lanes* candidates) const {
+    Lanes all{};
+    all = ~all;
+    for (int32_t x = 0; x < space; ++x) {
+      if (classes_[x] == WordClass::outside) candidates[x] = Lanes{};
+      if (classes_[x] == WordClass::start) candidates[x] = all;
+    }
+  }
+
+  // Decides the members of the block at start and stores its dilations.
+  void solve_small_block(int32_t start, SeedCounters& counters) {
+    Lanes* candidates = slot(0) + start;
+    Lanes member[block_size];
+    for (int i = 0; i < block_size; ++i) {
+      Lanes c = candidates[i];
+      for (int earlier = 0; earlier < i; ++earlier) {
+        if (block_distance[i][earlier] < distance_) {
+          c &= ~member[earlier];
+        }
+      }
+      member[i] = c;
+      candidates[i] = c;
+      counters.add(c);
+    }
+    const int top = std::min(top_radius_, block_bits);
+    const int lowest = std::max(1, lowest_needed_radius(start, block_bits));
+    if (top < lowest) return;
+    for (int j = lowest; j <= top; ++j) {
+      Lanes* dilated = slot(j) + start;
+      for (int i = 0; i < block_size; ++i) {
+        Lanes near{};
+        for (int e = 0; e < block_size; ++e) {
+          if (block_distance[i][e] <= j) {
+            near |= member[e];
+          }
+        }
+        dilated[i] = near;
+      }
+    }
+  }
+
+  // Every block of 2^k codewords that ends at `end` is now decided.
+  void finish_blocks_ending_at(int32_t end) {
+    for (int k = block_bits; k < size_ && end % (int32_t{1} << k) == 0; ++k) {
+      const int32_t half = int32_t{1} << k;
+      const int32_t start = end - half;
+      if (((start >> k) & 1) == 0) {
+        exclude_from_upper_half(start, half, std::min(top_radius_, k));
+        return;
+      }
+      merge_halves(start - half, half, k);
+    }
+  }
+
+  void exclude_from_upper_half(int32_t start, int32_t half, int radius) {
+    const Lanes* near = slot(radius) + start;
+    Lanes* upper = slot(0) + start + half;
+    for (int32_t i = 0; i < half; ++i) upper[i] &= ~near[i];
+  }
+
+  // The smallest radius anyone will read of the level-k block at start.
+  // A block that is the lower half of a larger one is read at its top radius
+  // by the exclusion; each merge reads its halves one radius lower than it
+  // needs itself. Blocks with no lower-half ancestor are never read.
+  int lowest_needed_radius(int32_t start, int k) const {
+    const uint32_t lower_half_levels = ~static_cast<uint32_t>(start) &
+                                       ((uint32_t{1} << size_) - 1) &
+                                       ~((uint32_t{1} << k) - 1);
+    if (lower_half_levels == 0) return top_radius_ + 1;
+    const int highest = static_cast<int>(std::bit_width(lower_half_levels)) - 1;
+    return std::max(0, std::min(top_radius_, highest) - (highest - k));
+  }
+
+  // Halves of 2^k codewords each hold dilations up to radius min(R, k);
+  // the merged block holds them up to min(R, k + 1), as far as needed.
+  void merge_halves(int32_t start, int32_t half, int k) {
+    const int top = std::min(top_radius_, k + 1);
+    const int lowest = std::max(1, lowest_needed_radius(start, k + 1));
+    for (int j = top; j >= lowest; --j) {
+      const Lanes* same = slot(std::min(j, k));
+      const Lanes* smaller = slot(std::min(j - 1, k));
+      Lanes* out = slot(j);
+      for (int32_t i = start; i < start + half; ++i) {
+        const Lanes low = same[i] | smaller[i + half];
+        const Lanes high = same[i + half] | smaller[i];
+        out[i] = low;
+        out[i + half] = high;
+      }
+    }
+  }
+
+  int32_t size_;
+  int32_t distance_;
+  const WordClass* classes_;
+  int top_radius_;
+  std::vector<LaneArray> dilation_;
+};
+
+}  // namespace

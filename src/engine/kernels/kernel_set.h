@@ -1,0 +1,70 @@
+#pragma once
+
+// The interface between the engine and its kernels. The kernel code is one
+// body (kernel_body.h) compiled once per instruction-set path, each build at
+// its path's native vector width; this is what each build exports.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/cpu_features.h"
+#include "engine/engine.h"
+#include "engine/pair_stats.h"
+#include "engine/search.h"
+
+// A share of one sweep: a worker takes seed groups from next_group until
+// group_end, fills the counts of their seeds, and counts each group it
+// finished in finished_groups.
+struct KernelJob {
+  int32_t size;
+  int32_t distance;
+  // The class of every word for a constrained search; nullptr when every
+  // word is allowed.
+  const WordClass* classes;
+  // A byte per word, nonzero for the seeds whose counts are wanted (the
+  // others' are left as they are); nullptr for every seed.
+  const uint8_t* wanted;
+  SweepMethod method;
+  std::atomic<int32_t>* next_group;
+  int32_t group_end;
+  std::atomic<int32_t>* finished_groups;
+  // Called by a worker after each group it finished; may be null.
+  const std::function<void()>* after_group;
+};
+
+// A share of a pair scan: rows first_row..end_row-1 of the word list, each
+// paired with every later word.
+struct PairRows {
+  const uint64_t* words;
+  int64_t count;
+  int64_t first_row;
+  int64_t end_row;
+  int32_t close_below;
+  std::size_t close_limit;
+};
+
+struct KernelSet {
+  // Seeds settled at once by the dilation method, one bit each.
+  int32_t seeds_per_group;
+  // Extensions the build was compiled with; the CPU must have all of them.
+  CpuFeatures required_features;
+  // The dilation method needs 2 <= distance < size and size >= 3; the scan
+  // needs 1 <= distance.
+  void (*count_groups)(const KernelJob& job, int32_t* counts);
+  // Appends the members of the code grown from seed (or from the start
+  // words alone, for a negative seed), ascending. Needs 1 <= distance.
+  void (*grow_members)(int32_t size, int32_t distance, const WordClass* classes,
+                       int32_t seed, std::vector<int32_t>& members);
+  // Adds the rows' pairs to stats, in order: pairs noted after those
+  // already there.
+  void (*scan_pair_rows)(const PairRows& rows, PairStats& stats);
+};
+
+// The build of a path; throws EngineError when it cannot run here.
+const KernelSet& kernels_for(Isa isa);
+
+// The build of a path whether or not this CPU runs it; nullptr where this
+// architecture has none.
+const KernelSet* kernel_build_of(Isa isa);

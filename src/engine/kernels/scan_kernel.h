@@ -1,0 +1,139 @@
+#pragma once
+
+// The scan method: one seed at a time, a member clearing its neighbourhood
+// from a bitset of candidates; its cost grows with the size of the codes.
+// Part of the kernel body (kernel_body.h), compiled once per
+// instruction-set path.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "engine/kernels/lanes.h"
+
+namespace {
+
+// One seed at a time, for large distances where codes are small: the
+// candidates are a bitset of the space, the next member is the lowest set bit,
+// and a member clears its neighbourhood with a precomputed mask. Translating
+// a mask by x (XOR) permutes its 64-bit words by x >> 6 and the bits inside a
+// word by x & 63, so one mask per low six bits suffices; the word permutation
+// is a permutation of 512-bit chunks plus one lane shuffle. Needs d >= 1.
+class ScanSweep {
+ public:
+  ScanSweep(int32_t size, int32_t distance, const WordClass* classes)
+      : space_(int32_t{1} << size),
+        chunks_(std::max<int32_t>(1, space_ / lanes_per_group)),
+        far_(make_lane_array(std::size_t{64} *
+                             static_cast<std::size_t>(chunks_))),
+        candidates_(make_lane_array(static_cast<std::size_t>(chunks_))) {
+    if (classes != nullptr) {
+      allowed_ = make_lane_array(static_cast<std::size_t>(chunks_));
+      starts_ = make_lane_array(static_cast<std::size_t>(chunks_));
+      for (int32_t x = 0; x < space_; ++x) {
+        if (classes[x] == WordClass::allowed) set_bit(allowed_.get(), x);
+        if (classes[x] == WordClass::start) set_bit(starts_.get(), x);
+      }
+    }
+    // The mask of centre 0, word by word, then each other centre's words by
+    // moving bit b to bit b ^ centre. Weights by table: not every path has a
+    // popcount instruction.
+    std::vector<uint8_t> weight(static_cast<std::size_t>(space_), 0);
+    for (int32_t x = 1; x < space_; ++x) {
+      weight[x] = static_cast<uint8_t>(weight[x >> 1] + (x & 1));
+    }
+    Lanes* const centre_zero = far_.get();
+    for (int32_t x = 0; x < space_; ++x) {
+      if (weight[x] >= distance) set_bit(centre_zero, x);
+    }
+    const int32_t words = std::max<int32_t>(1, space_ / 64);
+    for (int32_t centre = 1; centre < 64; ++centre) {
+      Lanes* mask = far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_;
+      for (int32_t w = 0; w < words; ++w) {
+        word(mask, w) = xor_bit_positions(word(centre_zero, w), centre);
+      }
+    }
+  }
+
+  int32_t count_from(int32_t seed) {
+    return grow_from(seed, [](int32_t) {});
+  }
+
+  // Calls on_member with every member of the code grown from seed (from
+  // the start words alone for a negative seed), in ascending order, and
+  // returns how many there are.
+  template <typename OnMember>
+  int32_t grow_from(int32_t seed, OnMember on_member) {
+    Lanes* candidates = candidates_.get();
+    if (seed >= 0) {
+      with_constant(word_swap_of(seed), [&](auto swap) {
+        for (int32_t u = 0; u < chunks_; ++u) {
+          candidates[u] = far_chunk<swap>(seed, u);
+        }
+      });
+    } else {
+      std::fill_n(candidates, chunks_, Lanes{});
+      for (int32_t x = 0; x < space_; ++x) set_bit(candidates, x);
+    }
+    // In a constrained search only the space's words far from the start
+    // words are candidates, and the start words are members already.
+    if (allowed_) {
+      for (int32_t u = 0; u < chunks_; ++u) {
+        candidates[u] = (candidates[u] & allowed_[u]) | starts_[u];
+      }
+    }
+    // The seed is not far from itself, yet it is a member from the outset.
+    if (seed >= 0) set_bit(candidates, seed);
+    const int32_t words = std::max<int32_t>(1, space_ / 64);
+    int32_t members = 0;
+    for (int32_t w = 0; w < words;) {
+      const uint64_t bits = word(candidates, w);
+      if (bits == 0) {
+        ++w;
+        continue;
+      }
+      const int32_t member = w * 64 + std::countr_zero(bits);
+      on_member(member);
+      ++members;
+      // Only what lies ahead of the pass matters; the member clears itself.
+      with_constant(word_swap_of(member), [&](auto swap) {
+        for (int32_t u = w / words_per_lanes; u < chunks_; ++u) {
+          candidates[u] &= far_chunk<swap>(member, u);
+        }
+      });
+    }
+    return members;
+  }
+
+ private:
+  // Translating by centre moves 64-bit words by centre >> 6: chunks by the
+  // part above the words of a chunk, words inside a chunk by the rest.
+  static int word_swap_of(int32_t centre) {
+    return (centre >> 6) % words_per_lanes;
+  }
+
+  // Chunk u of the codewords at distance >= d from centre.
+  template <int Swap>
+  Lanes far_chunk(int32_t centre, int32_t u) const {
+    const Lanes* mask =
+        far_.get() + static_cast<std::ptrdiff_t>(centre & 63) * chunks_;
+    return swap_words<Swap>(mask[u ^ ((centre >> 6) / words_per_lanes)]);
+  }
+
+  int32_t space_;
+  int32_t chunks_;
+  LaneArray far_;
+  LaneArray candidates_;
+  LaneArray allowed_;  // constrained searches only
+  LaneArray starts_;
+};
+
+void grow_members(int32_t size, int32_t distance, const WordClass* classes,
+                  int32_t seed, std::vector<int32_t>& members) {
+  ScanSweep(size, distance, classes)
+      .grow_from(seed,
+                 [&members](int32_t member) { members.push_back(member); });
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+// What a list of codewords is worth as a code: the distance it keeps, the
+// errors it detects and corrects, its duplicates and distributions, and
+// whether it is linear.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "library/known_codes.h"
+#include "engine/pair_scan.h"
+#include "library/word_list.h"
+
+struct CodeCheck {
+  const WordList* list;
+  PairStats pairs;  // every pair's distance; pairs nearer than required
+  std::vector<uint64_t> weight_histogram;  // words by number of ones
+  // Each word that stands more than once, with the indices it stands at.
+  std::vector<std::vector<int64_t>> duplicates;
+  bool contains_zero;
+  std::optional<int32_t> dimension;  // for a linear code
+  // A(n,d) at the list's size and minimum distance, where one is known.
+  std::optional<KnownSize> best_known;
+  std::optional<int32_t> required_distance;
+  uint64_t too_close_count;  // pairs nearer than the required distance
+};
+
+// How many too-close pairs (and duplicate words) are listed by name.
+inline constexpr std::size_t listed_pairs = 20;
+
+CodeCheck check_code(const WordList& list,
+                     std::optional<int32_t> required_distance,
+                     const Engine& engine);
+
+// The smallest distance between two words; nothing for a single word.
+std::optional<int32_t> minimum_distance(const CodeCheck& check);
+
+// False when a required distance is not kept.
+bool keeps_required_distance(const CodeCheck& check);

@@ -1,0 +1,55 @@
+#include "library/known_codes.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+extern const char known_codes_tsv[];
+
+std::string known_size_text(const KnownSize& size, int32_t n, int32_t d) {
+  const std::string a =
+      "A(" + std::to_string(n) + "," + std::to_string(d) + ")";
+  if (size.lower == size.upper) return a + " = " + std::to_string(size.upper);
+  return std::to_string(size.lower) + " <= " + a +
+         " <= " + std::to_string(size.upper);
+}
+
+const KnownCodes& KnownCodes::built_in() {
+  static const KnownCodes table = read_built_in();
+  return table;
+}
+
+KnownCodes KnownCodes::read_built_in() {
+  KnownCodes codes;
+  codes.by_length_.resize(longest_known_length + 1);
+  for (int32_t n = 0; n <= longest_known_length; ++n) {
+    codes.by_length_[n].resize(static_cast<std::size_t>(n) + 2);
+  }
+  std::istringstream table(known_codes_tsv);
+  std::string header;
+  std::getline(table, header);
+  int32_t n = 0;
+  int32_t d = 0;
+  KnownSize size{};
+  std::string source;
+  int rows = 0;
+  while (table >> n >> d >> size.lower >> size.upper >> source) {
+    if (n < 1 || n > longest_known_length || d < 1 || d > n + 1) {
+      throw std::logic_error("known-codes table: row out of range");
+    }
+    codes.by_length_[n][d] = size;
+    ++rows;
+  }
+  // Every (n, d) with 1 <= n <= 28, 1 <= d <= n + 1, exactly once.
+  if (rows != longest_known_length * (longest_known_length + 3) / 2) {
+    throw std::logic_error("known-codes table: rows missing");
+  }
+  return codes;
+}
+
+std::optional<KnownSize> KnownCodes::size_of(int32_t n, int32_t d) const {
+  if (n < 0 || n > longest_known_length) return std::nullopt;
+  if (n == 0) return KnownSize{1, 1};
+  const int32_t column = d < 1 ? 1 : (d > n + 1 ? n + 1 : d);
+  return by_length_[n][column];
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The best known sizes of binary codes, A(n,d): the most words a binary
+// code of length n can have with minimum distance d. Built from
+// data/known-binary-codes.tsv (sources in data/KNOWN_CODES.md).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct KnownSize {
+  int64_t lower;  // a code this large is known
+  int64_t upper;  // no code is larger; equal to lower where A(n,d) is known
+};
+
+inline constexpr int32_t longest_known_length = 28;
+
+// "A(8,3) = 20", or "5421 <= A(20,3) <= 6552" where only bounds are known.
+std::string known_size_text(const KnownSize& size, int32_t n, int32_t d);
+
+class KnownCodes {
+ public:
+  // The table built into the program, read once.
+  static const KnownCodes& built_in();
+
+  // A(n,d) for 0 <= n <= 28 and any d (d <= 1 excludes nothing; d > n
+  // leaves one word); nothing for longer lengths.
+  std::optional<KnownSize> size_of(int32_t n, int32_t d) const;
+
+ private:
+  static KnownCodes read_built_in();
+
+  // by_length[n][d] for 1 <= d <= n + 1.
+  std::vector<std::vector<KnownSize>> by_length_;
+};

@@ -1,0 +1,194 @@
+#include "library/queries.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+namespace {
+
+SweepProgress progress_of(const QueryProgress& progress, const QueryStep& step) {
+  return progress ? progress(step) : SweepProgress{};
+}
+
+// The shortest length at which a code of k words at the distance is known
+// to exist; nothing past the lengths the table knows.
+std::optional<int32_t> shortest_known_length(int32_t k, int32_t distance) {
+  const KnownCodes& known = KnownCodes::built_in();
+  for (int32_t n = 0; n <= longest_known_length; ++n) {
+    if (known.size_of(n, distance)->lower >= k) return n;
+  }
+  return std::nullopt;
+}
+
+// The K words: the start words first, then the smallest of the other
+// members; shown in ascending order.
+std::vector<int32_t> first_words(const std::vector<int32_t>& members,
+                                 const std::vector<int32_t>& start_words,
+                                 std::size_t k) {
+  std::vector<int32_t> chosen(
+      start_words.begin(),
+      start_words.begin() +
+          static_cast<std::ptrdiff_t>(std::min(k, start_words.size())));
+  std::vector<int32_t> starts = start_words;
+  std::sort(starts.begin(), starts.end());
+  for (int32_t member : members) {
+    if (chosen.size() == k) break;
+    if (!std::binary_search(starts.begin(), starts.end(), member)) {
+      chosen.push_back(member);
+    }
+  }
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
+}
+
+// The space of a size and distance, or nothing where the start words do not
+// fit it (they may fit another size or distance of the same query).
+std::optional<SearchSpace> space_if_sound(SearchParams params) {
+  try {
+    return SearchSpace(std::move(params));
+  } catch (const SearchError& e) {
+    if (e.kind != SearchError::Kind::start_words) throw;
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+SearchParams params_for(const SpaceLimits& limits, int32_t size,
+                        int32_t distance) {
+  // (A size past the engine's is refused by the search.)
+  const int32_t bits = std::clamp(size, 0, largest_search_size);
+  const auto past_space = std::lower_bound(
+      limits.excluded.begin(), limits.excluded.end(), int32_t{1} << bits);
+  return {size,
+          distance,
+          {limits.excluded.begin(), past_space},
+          limits.weight,
+          limits.start_words};
+}
+
+std::optional<KnownSize> best_known(const SearchParams& params) {
+  if (params.constrained()) return std::nullopt;
+  return KnownCodes::built_in().size_of(params.size, params.distance);
+}
+
+std::optional<int32_t> actual_minimum_distance(
+    const std::vector<int32_t>& members, int32_t size) {
+  if (members.size() < 2) return std::nullopt;
+  // Error patterns by weight: the first weight that leads from one member
+  // to another is the minimum distance.
+  std::vector<bool> is_member(std::size_t{1} << size);
+  for (int32_t m : members) is_member[static_cast<std::size_t>(m)] = true;
+  std::vector<std::vector<int32_t>> patterns_by_weight(
+      static_cast<std::size_t>(size) + 1);
+  for (int32_t e = 1; e < (int32_t{1} << size); ++e) {
+    patterns_by_weight[static_cast<std::size_t>(
+                           std::popcount(static_cast<uint32_t>(e)))]
+        .push_back(e);
+  }
+  for (int32_t weight = 1; weight <= size; ++weight) {
+    for (int32_t m : members) {
+      for (int32_t e : patterns_by_weight[static_cast<std::size_t>(weight)]) {
+        if (is_member[static_cast<std::size_t>(m ^ e)]) return weight;
+      }
+    }
+  }
+  return std::nullopt;  // unreachable: two distinct members differ somewhere
+}
+
+BestCode find_best_count(const SearchSpace& space, const Engine& engine,
+                         const QueryProgress& progress) {
+  return sweep_all_seeds(
+             space, engine,
+             {.progress = progress_of(progress, {space.size(), space.distance()})})
+      .best;
+}
+
+FoundCode find_code(const CodeQuery& query, const Engine& engine,
+                    const QueryProgress& progress) {
+  const SearchSpace& space = query.space;
+  FoundCode code{space.params(), CodeOrigin::largest, query.seed, 0, {},
+                 std::nullopt,   std::nullopt,        best_known(space.params())};
+  if (query.seed) {
+    code.origin = CodeOrigin::chosen_seed;
+  } else {
+    code.seed = find_best_count(space, engine, progress).seed;
+  }
+  code.members = members_from(space, code.seed, engine);
+  code.code_size = static_cast<int32_t>(code.members.size());
+  code.actual_min_distance =
+      actual_minimum_distance(code.members, space.size());
+  return code;
+}
+
+FoundCode find_words(const WordsQuery& query, const Engine& engine,
+                     const QueryProgress& progress) {
+  const int32_t k = query.count;
+  for (int32_t size = 0; size <= query.largest_size; ++size) {
+    const std::optional<SearchSpace> space =
+        space_if_sound(params_for(query.limits, size, query.distance));
+    if (!space) continue;
+    const SeedSweep sweep = sweep_all_seeds(
+        *space, engine,
+        {.progress = progress_of(progress, {size, query.distance})});
+    if (sweep.best.member_count < k) continue;
+    std::optional<int32_t> seed = sweep.best.seed;
+    const auto first_reaching =
+        std::find_if(sweep.counts.begin(), sweep.counts.end(),
+                     [k](int32_t count) { return count >= k; });
+    if (first_reaching != sweep.counts.end()) {
+      seed = static_cast<int32_t>(first_reaching - sweep.counts.begin());
+    }
+    const std::vector<int32_t> members = members_from(*space, seed, engine);
+    const SearchParams& params = space->params();
+    FoundCode code{
+        params,
+        CodeOrigin::words,
+        seed,
+        static_cast<int32_t>(members.size()),
+        first_words(members, params.start_words, static_cast<std::size_t>(k)),
+        std::nullopt,
+        k,
+        best_known(params)};
+    code.actual_min_distance = actual_minimum_distance(code.members, size);
+    if (!params.constrained()) {
+      code.shortest_known_length = shortest_known_length(k, query.distance);
+      if (code.shortest_known_length) {
+        code.shortest_known = KnownCodes::built_in().size_of(
+            *code.shortest_known_length, query.distance);
+      }
+    }
+    return code;
+  }
+  throw NoAnswer("no size up to " + std::to_string(query.largest_size) +
+                 " bits holds " + std::to_string(k) + " words at distance " +
+                 std::to_string(query.distance) + " by this search");
+}
+
+CodeTable find_table(const TableQuery& query, const Engine& engine,
+                     const QueryProgress& progress) {
+  CodeTable table{query.first_distance, query.last_distance, {}};
+  // 64-bit counters: a range ending at the 32-bit limit must not wrap.
+  const int64_t cells =
+      (int64_t{query.last_size} - query.first_size + 1) *
+      (int64_t{query.last_distance} - query.first_distance + 1);
+  for (int64_t size = query.first_size; size <= query.last_size; ++size) {
+    for (int64_t distance = query.first_distance;
+         distance <= query.last_distance; ++distance) {
+      const SearchParams params =
+          params_for(query.limits, static_cast<int32_t>(size),
+                     static_cast<int32_t>(distance));
+      const QueryStep step{params.size, params.distance,
+                           static_cast<int64_t>(table.cells.size()) + 1, cells};
+      TableCell& cell = table.cells.emplace_back(TableCell{
+          params.size, params.distance, std::nullopt, best_known(params)});
+      if (const auto space = space_if_sound(params)) {
+        cell.best =
+            sweep_all_seeds(*space, engine,
+                            {.progress = progress_of(progress, step)})
+                .best;
+      }
+    }
+  }
+  return table;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// The questions every front end asks, each a function that takes a checked
+// record, an engine and an optional progress report, and returns a result
+// record; nothing here parses or prints.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/search.h"
+#include "engine/search_space.h"
+#include "engine/sweep.h"
+#include "library/known_codes.h"
+#include "library/results.h"
+
+// A question with no answer, such as K words no size holds; the message is
+// one line.
+struct NoAnswer : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The limits of a space, shared by every size and distance of a query.
+struct SpaceLimits {
+  std::vector<int32_t> excluded;  // ascending, each word once
+  std::optional<int32_t> weight;
+  std::vector<int32_t> start_words;  // in the order given
+};
+
+// The search parameters of one size and distance, the excluded words cut
+// to that size's space.
+SearchParams params_for(const SpaceLimits& limits, int32_t size,
+                        int32_t distance);
+
+// The search a query is about to run, for a progress report: a table's cell
+// counts from 1 (0 outside tables).
+struct QueryStep {
+  int32_t size;
+  int32_t distance;
+  int64_t cell = 0;
+  int64_t cells = 0;
+};
+
+// Told as each search of a query begins; returns what that search tells its
+// progress to (or nothing).
+using QueryProgress = std::function<SweepProgress(const QueryStep&)>;
+
+// A best known size shows beside codes of the plain space only.
+std::optional<KnownSize> best_known(const SearchParams& params);
+
+// The smallest distance between two members of `size` bits; nothing below
+// two members.
+std::optional<int32_t> actual_minimum_distance(
+    const std::vector<int32_t>& members, int32_t size);
+
+// The largest member count of the space's codes and the smallest seed
+// reaching it.
+BestCode find_best_count(const SearchSpace& space, const Engine& engine,
+                         const QueryProgress& progress = {});
+
+// The largest code of the space, or with a seed the code grown from it.
+struct CodeQuery {
+  SearchSpace space;
+  std::optional<int32_t> seed;  // a seed of the space (space.check_seed)
+};
+FoundCode find_code(const CodeQuery& query, const Engine& engine,
+                    const QueryProgress& progress = {});
+
+// K words at the distance: the smallest size (up to largest_size) at which
+// some seed's code has K members, from the smallest such seed; the start
+// words first, then the smallest of the other members. Throws NoAnswer.
+struct WordsQuery {
+  int32_t count;
+  int32_t distance;
+  SpaceLimits limits;
+  int32_t largest_size = largest_search_size;
+};
+FoundCode find_words(const WordsQuery& query, const Engine& engine,
+                     const QueryProgress& progress = {});
+
+// The largest count and smallest seed for every size and distance.
+struct TableQuery {
+  int32_t first_size;  // 0 .. largest_search_size
+  int32_t last_size;
+  int32_t first_distance;  // at most table_distances values
+  int32_t last_distance;
+  SpaceLimits limits;
+};
+inline constexpr int64_t table_distances = 100;
+CodeTable find_table(const TableQuery& query, const Engine& engine,
+                     const QueryProgress& progress = {});

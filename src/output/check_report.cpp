@@ -1,0 +1,177 @@
+#include "output/check_report.h"
+
+#include <algorithm>
+#include <string>
+
+#include "library/known_codes.h"
+
+namespace {
+
+std::string word_at(const CodeCheck& check, int64_t index) {
+  const WordList& list = *check.list;
+  return "line " + std::to_string(list.lines[static_cast<std::size_t>(index)]) +
+         " (" +
+         binary_text(list.words[static_cast<std::size_t>(index)], list.size) +
+         ")";
+}
+
+std::string plural(uint64_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// "3: 4, 5: 2": the non-zero entries of a histogram.
+std::string distribution_text(const std::vector<uint64_t>& histogram) {
+  std::string text;
+  for (std::size_t k = 0; k < histogram.size(); ++k) {
+    if (histogram[k] == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(k) + ": " + std::to_string(histogram[k]);
+  }
+  return text.empty() ? "none" : text;
+}
+
+std::string distribution_json(const std::vector<uint64_t>& histogram) {
+  std::string text;
+  for (std::size_t k = 0; k < histogram.size(); ++k) {
+    if (histogram[k] == 0) continue;
+    text += text.empty() ? "{" : ", ";
+    text.append("\"").append(std::to_string(k)).append("\": ");
+    text.append(std::to_string(histogram[k]));
+  }
+  return text.empty() ? "{}" : text + "}";
+}
+
+void write_text(const CodeCheck& check, std::ostream& out) {
+  const WordList& list = *check.list;
+  out << plural(list.words.size(), "word") << " of " << list.size
+      << (list.size == 1 ? " bit\n" : " bits\n");
+  const std::optional<int32_t> d = minimum_distance(check);
+  if (d) {
+    const WordPair& pair = *check.pairs.closest;
+    out << "minimum distance: " << *d << ", between "
+        << word_at(check, pair.first) << " and " << word_at(check, pair.second)
+        << '\n';
+    const int32_t detected = std::max(*d - 1, 0);
+    out << "detects: " << plural(static_cast<uint64_t>(detected), "bit error")
+        << "\ncorrects: "
+        << plural(static_cast<uint64_t>(detected / 2), "bit error") << '\n';
+    if (check.best_known) {
+      out << "best known for this length and distance: "
+          << known_size_text(*check.best_known, list.size, *d) << '\n';
+    }
+  } else {
+    out << "minimum distance: none (a single word)\n";
+  }
+  out << "duplicates: ";
+  if (check.duplicates.empty()) out << "none";
+  for (std::size_t i = 0; i < check.duplicates.size(); ++i) {
+    if (i == listed_pairs) {
+      out << ", and " << check.duplicates.size() - i << " more";
+      break;
+    }
+    const std::vector<int64_t>& indices = check.duplicates[i];
+    out << (i > 0 ? "; " : "")
+        << binary_text(list.words[static_cast<std::size_t>(indices[0])],
+                       list.size)
+        << " on lines";
+    for (int64_t index : indices) {
+      out << ' ' << list.lines[static_cast<std::size_t>(index)];
+    }
+  }
+  out << "\ndistance distribution (distance: pairs): "
+      << distribution_text(check.pairs.histogram)
+      << "\nweight distribution (ones: words): "
+      << distribution_text(check.weight_histogram) << "\nlinear: ";
+  if (check.dimension) {
+    out << "yes, dimension " << *check.dimension << '\n';
+  } else {
+    out << (!check.contains_zero        ? "no, 0 is not a word\n"
+            : !check.duplicates.empty() ? "no, words repeat\n"
+                                        : "no, not closed under XOR\n");
+  }
+  if (!check.required_distance) return;
+  out << "required distance " << *check.required_distance << ": ";
+  if (keeps_required_distance(check)) {
+    out << "kept\n";
+    return;
+  }
+  out << plural(check.too_close_count, "pair") << " too close\n";
+  for (const WordPair& pair : check.pairs.close) {
+    out << "  " << word_at(check, pair.first) << " and "
+        << word_at(check, pair.second) << ": distance " << pair.distance
+        << '\n';
+  }
+  if (check.too_close_count > check.pairs.close.size()) {
+    out << "  and " << check.too_close_count - check.pairs.close.size()
+        << " more\n";
+  }
+}
+
+void write_json(const CodeCheck& check, std::ostream& out) {
+  const WordList& list = *check.list;
+  const auto pair_json = [&](const WordPair& pair) {
+    return "{\"lines\": [" +
+           std::to_string(list.lines[static_cast<std::size_t>(pair.first)]) +
+           ", " +
+           std::to_string(list.lines[static_cast<std::size_t>(pair.second)]) +
+           "], \"words\": [" +
+           std::to_string(list.words[static_cast<std::size_t>(pair.first)]) +
+           ", " +
+           std::to_string(list.words[static_cast<std::size_t>(pair.second)]) +
+           "], \"distance\": " + std::to_string(pair.distance) + "}";
+  };
+  const std::optional<int32_t> d = minimum_distance(check);
+  out << "{\"words\": " << list.words.size() << ", \"size\": " << list.size
+      << ", \"minimum_distance\": " << (d ? std::to_string(*d) : "null")
+      << ", \"closest_pair\": "
+      << (d ? pair_json(*check.pairs.closest) : "null")
+      << ", \"detects\": " << (d ? std::to_string(std::max(*d - 1, 0)) : "null")
+      << ", \"corrects\": "
+      << (d ? std::to_string(std::max(*d - 1, 0) / 2) : "null");
+  const std::optional<KnownSize>& best = check.best_known;
+  out << ", \"best_known_lower\": "
+      << (best ? std::to_string(best->lower) : "null")
+      << ", \"best_known_upper\": "
+      << (best ? std::to_string(best->upper) : "null");
+  out << ", \"duplicates\": [";
+  for (std::size_t i = 0; i < check.duplicates.size(); ++i) {
+    const std::vector<int64_t>& indices = check.duplicates[i];
+    out << (i > 0 ? ", " : "")
+        << "{\"word\": " << list.words[static_cast<std::size_t>(indices[0])]
+        << ", \"lines\": [";
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+      out << (k > 0 ? ", " : "")
+          << list.lines[static_cast<std::size_t>(indices[k])];
+    }
+    out << "]}";
+  }
+  out << "], \"distance_distribution\": "
+      << distribution_json(check.pairs.histogram)
+      << ", \"weight_distribution\": "
+      << distribution_json(check.weight_histogram)
+      << ", \"linear\": " << (check.dimension ? "true" : "false")
+      << ", \"dimension\": "
+      << (check.dimension ? std::to_string(*check.dimension) : "null");
+  if (check.required_distance) {
+    out << ", \"required_distance\": " << *check.required_distance
+        << ", \"too_close_count\": " << check.too_close_count
+        << ", \"too_close\": [";
+    for (std::size_t i = 0; i < check.pairs.close.size(); ++i) {
+      out << (i > 0 ? ", " : "") << pair_json(check.pairs.close[i]);
+    }
+    out << "]";
+  }
+  out << "}\n";
+}
+
+}  // namespace
+
+void write_check(const CodeCheck& check, CheckFormat format,
+                 std::ostream& out) {
+  switch (format) {
+    case CheckFormat::text:
+      return write_text(check, out);
+    case CheckFormat::json:
+      return write_json(check, out);
+  }
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// A word list's check written for people (text) or programs (JSON).
+
+#include <ostream>
+
+#include "library/code_check.h"
+
+enum class CheckFormat { text, json };
+
+void write_check(const CodeCheck& check, CheckFormat format, std::ostream& out);

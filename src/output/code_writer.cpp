@@ -1,0 +1,258 @@
+#include "output/code_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <set>
+
+#include "library/word_list.h"
+
+namespace {
+
+// Keywords of C, C++, Verilog and VHDL that a plain identifier could spell.
+const std::set<std::string, std::less<>> keywords = {
+    // C and C++
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor",
+    "bool", "break", "case", "catch", "char", "char8_t", "char16_t", "char32_t",
+    "class", "compl", "concept", "const", "consteval", "constexpr", "constinit",
+    "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype",
+    "default", "delete", "do", "double", "dynamic_cast", "else", "enum",
+    "explicit", "export", "extern", "false", "float", "for", "friend", "goto",
+    "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept",
+    "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private",
+    "protected", "public", "register", "reinterpret_cast", "requires",
+    "restrict", "return", "short", "signed", "sizeof", "static",
+    "static_assert", "static_cast", "struct", "switch", "template", "this",
+    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+    "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
+    "while", "xor", "xor_eq",
+    // Verilog and VHDL (VHDL compares without case; these are lower case)
+    "abs", "access", "after", "alias", "all", "always", "architecture", "array",
+    "assert", "assign", "attribute", "begin", "block", "body", "buffer", "bus",
+    "component", "configuration", "constant", "disconnect", "downto", "elsif",
+    "end", "endcase", "endfunction", "endmodule", "entity", "exit", "file",
+    "function", "generate", "generic", "group", "guarded", "impure", "in",
+    "inertial", "initial", "inout", "input", "integer", "is", "label",
+    "library", "linkage", "literal", "localparam", "loop", "map", "mod",
+    "module", "nand", "next", "nor", "null", "of", "on", "open", "others",
+    "out", "output", "package", "parameter", "port", "postponed", "procedure",
+    "process", "pure", "range", "record", "reg", "reject", "rem", "report",
+    "return", "rol", "ror", "select", "severity", "shared", "sla", "sll", "sra",
+    "srl", "subtype", "then", "to", "transport", "type", "unaffected", "units",
+    "until", "use", "variable", "wait", "when", "wire", "with", "xnor"};
+
+// The smallest unsigned fixed-width C type that holds `size` bits.
+std::string c_type_for(int32_t size) {
+  if (size <= 8) return "uint8_t";
+  if (size <= 16) return "uint16_t";
+  return "uint32_t";
+}
+
+std::string hex_literal(int32_t value, int32_t size) {
+  const int digits = std::max(1, (size + 3) / 4);
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0 && value != 0; --i, value >>= 4) {
+    text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
+  }
+  return "0x" + text;
+}
+
+std::string heading(const FoundCode& code) {
+  const SearchParams& p = code.params;
+  std::string text = "codeword size " + std::to_string(p.size) +
+                     ", minimum distance " + std::to_string(p.distance);
+  if (p.weight) text += ", weight " + std::to_string(*p.weight);
+  if (!p.excluded.empty()) {
+    const auto count =
+        std::count_if(p.excluded.begin(), p.excluded.end(),
+                      [&](int32_t word) { return word < space_size(p); });
+    text += ", " + std::to_string(count) + " excluded";
+  }
+  if (!p.start_words.empty()) {
+    text += ", start words";
+    for (int32_t word : p.start_words) {
+      text += ' ';
+      text += std::to_string(word);
+    }
+  }
+  return text;
+}
+
+std::string members_text(int64_t count) {
+  return std::to_string(count) + (count == 1 ? " member" : " members");
+}
+
+std::string seed_text(const FoundCode& code) {
+  return code.seed ? "seed " + std::to_string(*code.seed)
+                   : "the start words alone (no seed fits)";
+}
+
+void write_text(const FoundCode& code, std::ostream& out) {
+  const int32_t size = code.params.size;
+  out << heading(code) << '\n';
+  switch (code.origin) {
+    case CodeOrigin::largest:
+      out << "largest code: " << members_text(code.code_size)
+          << (code.seed ? ", first reached from " : ", grown from ")
+          << seed_text(code) << '\n';
+      break;
+    case CodeOrigin::chosen_seed:
+      out << "code grown from " << seed_text(code) << ": "
+          << members_text(code.code_size) << '\n';
+      break;
+    case CodeOrigin::words:
+      out << code.members.size() << " words from the code grown from "
+          << seed_text(code) << " (" << members_text(code.code_size) << ")\n";
+      break;
+  }
+  if (code.known && code.origin == CodeOrigin::largest) {
+    out << "best known code: "
+        << known_size_text(*code.known, size, code.params.distance)
+        << (code.code_size >= code.known->upper ? ", optimal" : "") << '\n';
+  }
+  if (code.shortest_known_length && code.shortest_known && code.words_asked) {
+    const int32_t n = *code.shortest_known_length;
+    out << "shortest length known to hold " << *code.words_asked
+        << " words at distance " << code.params.distance << ": " << n
+        << " bits, "
+        << known_size_text(*code.shortest_known, n, code.params.distance)
+        << '\n';
+  }
+  for (int32_t m : code.members) {
+    out << binary_text(static_cast<uint64_t>(m), size) << ' ' << m << '\n';
+  }
+  const std::optional<int32_t>& actual = code.actual_min_distance;
+  out << "actual minimum distance: ";
+  if (actual) {
+    out << *actual << '\n';
+  } else {
+    out << "none (a single member)\n";
+  }
+}
+
+void write_csv(const FoundCode& code, std::ostream& out) {
+  out << "index,binary,value\n";
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    out << i << ','
+        << binary_text(static_cast<uint64_t>(code.members[i]), code.params.size)
+        << ',' << code.members[i] << '\n';
+  }
+}
+
+std::string json_or_null(const std::optional<int64_t>& value) {
+  return value ? std::to_string(*value) : "null";
+}
+
+void write_json(const FoundCode& code, std::ostream& out) {
+  const std::optional<int32_t>& actual = code.actual_min_distance;
+  out << "{\"size\": " << code.params.size
+      << ", \"distance\": " << code.params.distance
+      << ", \"seed\": " << json_or_null(code.seed) << ", \"members\": [";
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    out << (i > 0 ? ", " : "") << code.members[i];
+  }
+  out << "], \"actual_min_distance\": " << json_or_null(actual);
+  if (code.words_asked) out << ", \"words\": " << *code.words_asked;
+  out << ", \"best_known_lower\": "
+      << json_or_null(code.known ? std::optional<int64_t>(code.known->lower)
+                                 : std::nullopt)
+      << ", \"best_known_upper\": "
+      << json_or_null(code.known ? std::optional<int64_t>(code.known->upper)
+                                 : std::nullopt)
+      << "}\n";
+}
+
+void write_c(const FoundCode& code, const std::string& name,
+             std::ostream& out) {
+  out << "/* " << heading(code) << ": " << code.members.size()
+      << " words, from " << seed_text(code) << ". */\n"
+      << "#include <stdint.h>\n\n"
+      << "static const " << c_type_for(code.params.size) << ' ' << name << "["
+      << code.members.size() << "] = {";
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    out << (i % 8 == 0 ? "\n    " : " ")
+        << hex_literal(code.members[i], code.params.size)
+        << (i + 1 < code.members.size() ? "," : "");
+  }
+  out << "\n};\nenum { " << name << "_length = " << code.members.size()
+      << " };\n";
+}
+
+std::string binary_literal(int32_t word, int32_t size) {
+  return binary_text(static_cast<uint64_t>(word), size);
+}
+
+void write_verilog(const FoundCode& code, const std::string& name,
+                   std::ostream& out) {
+  const int32_t size = code.params.size;
+  out << "// " << heading(code) << ": " << code.members.size()
+      << " words, from " << seed_text(code) << ".\n";
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    out << "localparam [" << size - 1 << ":0] " << name << '_' << i << " = "
+        << size << "'b" << binary_literal(code.members[i], size) << ";\n";
+  }
+  out << "localparam integer " << name << "_count = " << code.members.size()
+      << ";\n";
+}
+
+void write_vhdl(const FoundCode& code, const std::string& name,
+                std::ostream& out) {
+  const int32_t size = code.params.size;
+  out << "-- " << heading(code) << ": " << code.members.size()
+      << " words, from " << seed_text(code) << ".\n"
+      << "library ieee;\nuse ieee.std_logic_1164.all;\n\n"
+      << "package " << name << "_pkg is\n";
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    out << "  constant " << name << '_' << i << " : std_logic_vector("
+        << size - 1 << " downto 0) := \""
+        << binary_literal(code.members[i], size) << "\";\n";
+  }
+  out << "  constant " << name << "_count : natural := " << code.members.size()
+      << ";\nend package " << name << "_pkg;\n";
+}
+
+}  // namespace
+
+std::optional<std::string> identifier_problem(std::string_view name) {
+  const bool shaped =
+      !name.empty() && std::isalpha(static_cast<unsigned char>(name[0])) &&
+      std::all_of(name.begin(), name.end(),
+                  [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) ||
+                           c == '_';
+                  }) &&
+      name.back() != '_' && name.find("__") == std::string_view::npos &&
+      name.size() <= 64;
+  if (!shaped) {
+    return "must be a letter, then letters, digits and single "
+           "underscores, not ending in one (64 at most): '" +
+           std::string(name) + "'";
+  }
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+  if (keywords.count(lower) != 0) {
+    return "is a keyword of C, Verilog or VHDL: '" + std::string(name) +
+           "'";
+  }
+  return std::nullopt;
+}
+
+void write_code(const FoundCode& code, CodeFormat format,
+                const std::string& name, std::ostream& out) {
+  switch (format) {
+    case CodeFormat::text:
+      return write_text(code, out);
+    case CodeFormat::csv:
+      return write_csv(code, out);
+    case CodeFormat::json:
+      return write_json(code, out);
+    case CodeFormat::c:
+      return write_c(code, name, out);
+    case CodeFormat::verilog:
+      return write_verilog(code, name, out);
+    case CodeFormat::vhdl:
+      return write_vhdl(code, name, out);
+  }
+}

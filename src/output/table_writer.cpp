@@ -1,0 +1,95 @@
+#include "output/table_writer.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view optimal_mark = "*";
+constexpr std::string_view optimal_legend =
+    "* reaches the best known size of any code, A(n,d): optimal";
+
+std::string seed_or_dash(const BestCode& best) {
+  return best.seed ? std::to_string(*best.seed) : "-";
+}
+
+std::string cell_text(const TableCell& cell) {
+  if (!cell.best) return "-";
+  return std::to_string(cell.best->member_count) + " / " +
+         seed_or_dash(*cell.best) +
+         std::string(cell.optimal() ? optimal_mark : "");
+}
+
+void write_csv(const CodeTable& table, std::ostream& out) {
+  out << "size,distance,max_member_size,min_codeword,best_known_lower,"
+         "best_known_upper\n";
+  for (const TableCell& c : table.cells) {
+    out << c.size << ',' << c.distance << ',';
+    if (c.best) out << c.best->member_count << ',' << seed_or_dash(*c.best);
+    if (!c.best) out << ',';
+    out << ',';
+    if (c.known) out << c.known->lower << ',' << c.known->upper;
+    if (!c.known) out << ',';
+    out << '\n';
+  }
+}
+
+// One row per size, one column per distance; text pads the columns,
+// markdown adds the pipes and the rule under the header.
+void write_grid(const CodeTable& table, bool markdown, std::ostream& out) {
+  const std::size_t columns =
+      static_cast<std::size_t>(int64_t{table.last_distance} -
+                               table.first_distance) +
+      1;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> header{markdown ? "Size" : "size"};
+  for (int64_t d = table.first_distance; d <= table.last_distance; ++d) {
+    header.push_back(markdown ? "Distance " + std::to_string(d)
+                              : "d=" + std::to_string(d));
+  }
+  rows.push_back(header);
+  for (std::size_t i = 0; i < table.cells.size(); i += columns) {
+    std::vector<std::string> row{std::to_string(table.cells[i].size)};
+    for (std::size_t j = 0; j < columns; ++j) {
+      row.push_back(cell_text(table.cells[i + j]));
+    }
+    rows.push_back(row);
+  }
+  std::vector<std::size_t> width(columns + 1, 0);
+  for (const auto& row : rows) {
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      width[j] = std::max(width[j], row[j].size());
+    }
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::string line;
+    for (std::size_t j = 0; j < rows[r].size(); ++j) {
+      const std::string& text = rows[r][j];
+      if (markdown) {
+        line += "| " + text + " ";
+      } else {
+        if (j > 0) line += "  ";
+        line += std::string(width[j] - text.size(), ' ') + text;
+      }
+    }
+    out << line << (markdown ? "|\n" : "\n");
+    if (r == 0 && markdown) {
+      for (std::size_t j = 0; j < rows[r].size(); ++j) out << "|---";
+      out << "|\n";
+    }
+  }
+  if (std::any_of(table.cells.begin(), table.cells.end(),
+                  [](const TableCell& cell) { return cell.optimal(); })) {
+    out << (markdown ? "\n" : "") << optimal_legend << '\n';
+  }
+}
+
+}  // namespace
+
+void write_table(const CodeTable& table, TableFormat format,
+                 std::ostream& out) {
+  if (format == TableFormat::csv) return write_csv(table, out);
+  write_grid(table, format == TableFormat::markdown, out);
+}
