@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "reference/codeword_tables.h"
 #include "known_results.h"
+#include "reference/codeword_tables.h"
 
 namespace {
 

@@ -159,20 +159,20 @@ TEST(SearchSpace, RefusesWhatNoSearchCanRun) {
       {{4, 3, {}, std::nullopt, {16}}, Kind::start_words},
   };
   for (const auto& [params, kind] : spaces) {
-    EXPECT_EQ(search_error_of([&] { SearchSpace{params}; }), kind)
+    const SearchParams& asked = params;
+    EXPECT_EQ(search_error_of([&] { const SearchSpace space(asked); }), kind)
         << name_of(params);
   }
   const SearchSpace plain({3, 2});
   const SearchSpace limited({4, 3, {}, std::nullopt, {1}});
-  for (const auto& [space, seed] :
-       std::vector<std::pair<const SearchSpace*, std::optional<int32_t>>>{
-           {&plain, 8}, {&plain, -1}, {&plain, std::nullopt}, {&limited, 0}}) {
-    EXPECT_EQ(
-        search_error_of([&] { members_from(*space, seed, best_engine()); }),
-        Kind::seed);
-  }
-  EXPECT_EQ(search_error_of([&] { members_from(limited, 14, best_engine()); }),
-            std::nullopt);
+  const auto grow = [](const SearchSpace& space, std::optional<int32_t> seed) {
+    return search_error_of([&] { members_from(space, seed, best_engine()); });
+  };
+  EXPECT_EQ(grow(plain, 8), Kind::seed);
+  EXPECT_EQ(grow(plain, -1), Kind::seed);
+  EXPECT_EQ(grow(plain, std::nullopt), Kind::seed);
+  EXPECT_EQ(grow(limited, 0), Kind::seed);
+  EXPECT_EQ(grow(limited, 14), std::nullopt);
 }
 
 TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {

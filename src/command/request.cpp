@@ -247,8 +247,7 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
 }
 
 CodeFormat code_format_of(const OptionValues& values) {
-  return values.format ? code_format_or_fail(*values.format)
-                       : CodeFormat::text;
+  return values.format ? code_format_or_fail(*values.format) : CodeFormat::text;
 }
 
 CodeRequest code_request(OptionValues values,
@@ -287,17 +286,17 @@ TableRequest table_request(OptionValues values,
     throw UsageError("distance range wider than 100 values: '" + operands[1] +
                      "'");
   }
-  return {{static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
-           static_cast<int32_t>(distances.first),
-           static_cast<int32_t>(distances.last), std::move(values.limits)},
-          values.format ? table_format_or_fail(*values.format)
-                        : TableFormat::text};
+  return {
+      {static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
+       static_cast<int32_t>(distances.first),
+       static_cast<int32_t>(distances.last), std::move(values.limits)},
+      values.format ? table_format_or_fail(*values.format) : TableFormat::text};
 }
 
 CheckRequest check_request(const OptionValues& values, std::string file) {
-  return {std::move(file), values.word_size, values.required_distance,
-          values.format ? check_format_or_fail(*values.format)
-                        : CheckFormat::text};
+  return {
+      std::move(file), values.word_size, values.required_distance,
+      values.format ? check_format_or_fail(*values.format) : CheckFormat::text};
 }
 
 }  // namespace

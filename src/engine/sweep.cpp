@@ -222,7 +222,7 @@ std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,
                           const SweepOptions& options) {
   const SweepMethod method =
-      options.method.value_or(quickest_method(space, engine));
+      options.method ? *options.method : quickest_method(space, engine);
   const SweepProgress& progress = options.progress;
   if (space.constrained()) {
     return constrained_sweep(space, engine, method, progress);

@@ -82,4 +82,3 @@ SweepMethod quickest_method(const SearchSpace& space, const Engine& engine) {
              ? quickest_for_limited_space(space, engine)
              : quickest_for_whole_space(space.params());
 }
-

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "library/known_codes.h"
 #include "engine/pair_scan.h"
+#include "library/known_codes.h"
 #include "library/word_list.h"
 
 struct CodeCheck {

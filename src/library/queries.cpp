@@ -6,7 +6,8 @@
 
 namespace {
 
-SweepProgress progress_of(const QueryProgress& progress, const QueryStep& step) {
+SweepProgress progress_of(const QueryProgress& progress,
+                          const QueryStep& step) {
   return progress ? progress(step) : SweepProgress{};
 }
 
@@ -98,17 +99,23 @@ std::optional<int32_t> actual_minimum_distance(
 
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
                          const QueryProgress& progress) {
-  return sweep_all_seeds(
-             space, engine,
-             {.progress = progress_of(progress, {space.size(), space.distance()})})
+  return sweep_all_seeds(space, engine,
+                         {.progress = progress_of(
+                              progress, {space.size(), space.distance()})})
       .best;
 }
 
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
                     const QueryProgress& progress) {
   const SearchSpace& space = query.space;
-  FoundCode code{space.params(), CodeOrigin::largest, query.seed, 0, {},
-                 std::nullopt,   std::nullopt,        best_known(space.params())};
+  FoundCode code{space.params(),
+                 CodeOrigin::largest,
+                 query.seed,
+                 0,
+                 {},
+                 std::nullopt,
+                 std::nullopt,
+                 best_known(space.params())};
   if (query.seed) {
     code.origin = CodeOrigin::chosen_seed;
   } else {
@@ -183,10 +190,9 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
       TableCell& cell = table.cells.emplace_back(TableCell{
           params.size, params.distance, std::nullopt, best_known(params)});
       if (const auto space = space_if_sound(params)) {
-        cell.best =
-            sweep_all_seeds(*space, engine,
-                            {.progress = progress_of(progress, step)})
-                .best;
+        cell.best = sweep_all_seeds(*space, engine,
+                                    {.progress = progress_of(progress, step)})
+                        .best;
       }
     }
   }

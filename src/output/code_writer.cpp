@@ -233,8 +233,7 @@ std::optional<std::string> identifier_problem(std::string_view name) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   });
   if (keywords.count(lower) != 0) {
-    return "is a keyword of C, Verilog or VHDL: '" + std::string(name) +
-           "'";
+    return "is a keyword of C, Verilog or VHDL: '" + std::string(name) + "'";
   }
   return std::nullopt;
 }

@@ -177,7 +177,6 @@ inline uint64_t xor_bit_positions(uint64_t x, int c) {
   return x;
 }
 
-
 // Word w of an array of Lanes read as one long bit string.
 uint64_t& word(Lanes* chunks, int32_t w) {
   return reinterpret_cast<uint64_t*>(chunks)[w];

@@ -1,0 +1,131 @@
+// hamming-codes' command line read into a request, in-process: which
+// request each command line makes, and the one-line message of each rule
+// it breaks (checked before any search starts).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "command/command_line.h"
+#include "command/request.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The message of the rule args break; "" when they make a request.
+std::string error_of(const Args& args, int32_t largest_size = 20) {
+  try {
+    parse_request(args, largest_size);
+  } catch (const UsageError& e) {
+    return e.what();
+  } catch (const SearchError& e) {
+    return std::string("search: ") + e.what();
+  }
+  return "";
+}
+
+TEST(ParseRequest, ReadsEachKindOfRequest) {
+  EXPECT_TRUE(std::holds_alternative<HelpRequest>(parse_request({"-h"})));
+  EXPECT_TRUE(std::holds_alternative<VersionRequest>(
+      parse_request({"--help", "--version", "junk"})));
+
+  const auto code = std::get<CodeRequest>(parse_request(
+      {"--seed=0x1f", "8", "3", "--format", "c", "--name", "state"}));
+  EXPECT_EQ(code.query.space.size(), 8);
+  EXPECT_EQ(code.query.space.distance(), 3);
+  EXPECT_EQ(code.query.seed, 31);
+  EXPECT_EQ(code.format, CodeFormat::c);
+  EXPECT_EQ(code.name, "state");
+
+  const auto limited = std::get<CodeRequest>(
+      parse_request({"8", "3", "--exclude", "255,0-3,2", "--weight", "4",
+                     "--include", "15"}));
+  const SearchParams& params = limited.query.space.params();
+  EXPECT_EQ(params.excluded, (std::vector<int32_t>{0, 1, 2, 3, 255}));
+  EXPECT_EQ(params.weight, 4);
+  EXPECT_EQ(params.start_words, std::vector<int32_t>{15});
+  EXPECT_EQ(limited.format, CodeFormat::text);
+  EXPECT_EQ(limited.name, "code");
+
+  const auto words = std::get<WordsRequest>(
+      parse_request({"--words", "6", "3", "--format=verilog"}));
+  EXPECT_EQ(words.query.count, 6);
+  EXPECT_EQ(words.query.distance, 3);
+  EXPECT_EQ(words.format, CodeFormat::verilog);
+
+  const auto table = std::get<TableRequest>(
+      parse_request({"--table", "8-10", "-1-3", "--format", "markdown"}));
+  EXPECT_EQ(table.query.first_size, 8);
+  EXPECT_EQ(table.query.last_size, 10);
+  EXPECT_EQ(table.query.first_distance, -1);
+  EXPECT_EQ(table.query.last_distance, 3);
+  EXPECT_EQ(table.format, TableFormat::markdown);
+
+  const auto check = std::get<CheckRequest>(parse_request(
+      {"--check", "-", "--size", "8", "--distance", "3", "--format", "json"}));
+  EXPECT_EQ(check.file, "-");
+  EXPECT_EQ(check.word_size, 8);
+  EXPECT_EQ(check.required_distance, 3);
+  EXPECT_EQ(check.format, CheckFormat::json);
+}
+
+TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"8"}, "expected SIZE and DISTANCE (see --help)"},
+      {{"8", "3", "4"}, "unexpected argument: '4'"},
+      {{"--words", "6"}, "--words needs K and DISTANCE (see --help)"},
+      {{"--table", "8"}, "--table needs SIZES and DISTANCES (see --help)"},
+      {{"--bogus"}, "unknown option: --bogus"},
+      {{"--table", "--words", "3", "8", "3"},
+       "--table, --check and --words do not go together"},
+      {{"--seed", "3", "--table", "8", "3"},
+       "--seed goes with a single code (not --table, --check or --words)"},
+      {{"--size", "8", "8", "3"}, "--size goes with --check"},
+      {{"--check", "-", "--weight", "2"},
+       "--weight goes with codes, --words and --table"},
+      {{"21", "3"}, "size must be 0 to 20: 21"},
+      {{"8-10", "3"},
+       "size is not a whole number: '8-10' (a range needs --table)"},
+      {{"--table", "0-21", "3"}, "size must be 0 to 20: 21"},
+      {{"--table", "8", "1-200"},
+       "distance range wider than 100 values: '1-200'"},
+      {{"--table", "10-8", "3"}, "size range runs backwards: '10-8'"},
+      {{"--format", "markdown", "8", "3"},
+       "unknown format: 'markdown' (text, csv, json, c, verilog, vhdl)"},
+      {{"--table", "8", "3", "--format", "json"},
+       "unknown format: 'json' (text, csv, markdown)"},
+      {{"--name", "int", "8", "3"},
+       "--name is a keyword of C, Verilog or VHDL: 'int'"},
+      {{"--format", "verilog", "0", "3"},
+       "--format verilog and vhdl need a size of 1 or more"},
+      {{"--words", "0", "3"}, "--words must be 1 or more: 0"},
+      {{"--check", "-", "--size", "65"}, "--size must be 1 to 64: 65"},
+      {{"8", "3", "--weight", "-1"}, "--weight must not be negative: -1"},
+      {{"8", "3", "--include", "5000000"},
+       "start word 5000000 does not fit in 20 bits"},
+      // Rules of the space itself, from the engine, before any search.
+      {{"4", "3", "--include", "1,2"},
+       "search: start words 1 and 2 lie at distance 2, nearer than 3"},
+      {{"4", "3", "--seed", "16"},
+       "search: seed must be a codeword of the space, 0 to 15: 16"},
+      {{"4", "3", "--include", "1", "--seed", "0"},
+       "search: seed 0 is no seed of this space (outside it, or nearer than "
+       "the distance to a start word)"},
+  };
+  for (const auto& [args, message] : cases) {
+    EXPECT_EQ(error_of(args), message) << ::testing::PrintToString(args);
+  }
+}
+
+// A harness may keep searches small: the largest size is the caller's.
+TEST(ParseRequest, RefusesSizesPastTheLargestAsked) {
+  EXPECT_EQ(error_of({"11", "3"}, 10), "size must be 0 to 10: 11");
+  EXPECT_EQ(error_of({"10", "3"}, 10), "");
+  EXPECT_EQ(std::get<WordsRequest>(parse_request({"--words", "9", "3"}, 10))
+                .query.largest_size,
+            10);
+}
+
+}  // namespace
