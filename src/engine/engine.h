@@ -4,26 +4,13 @@
 // and how many threads share a sweep. The answers never depend on either.
 
 #include <cstdint>
-#include <stdexcept>
-#include <string_view>
-#include <vector>
 
-enum class Isa { baseline, avx2, avx512 };
+#include "engine/isa.h"
 
 struct Engine {
   Isa isa;
   int32_t workers;  // threads sharing a sweep, the caller's own included
 };
-
-// A setting that cannot be used; the message is one line.
-struct EngineError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string_view isa_name(Isa isa);
-
-// The paths this build has and this CPU can run, slowest first.
-std::vector<Isa> runnable_isas();
 
 // Cores this process may use: its CPU affinity (taskset), capped by a cgroup
 // CPU quota where one is set.

@@ -128,7 +128,7 @@ std::vector<bool> near_start_words(const SearchParams& params) {
 std::optional<std::string> start_word_problem(const SearchParams& params) {
   if (params.start_words.empty()) return std::nullopt;
   const std::vector<bool> excluded = excluded_words(params);
-  const auto in_space = [&](int32_t word) {
+  const auto lies_in_space = [&](int32_t word) {
     return fits_space(params, word) &&
            !excluded[static_cast<std::size_t>(word)] &&
            (!params.weight ||
@@ -139,7 +139,7 @@ std::optional<std::string> start_word_problem(const SearchParams& params) {
                                    -1);
   for (std::size_t i = 0; i < params.start_words.size(); ++i) {
     const int32_t word = params.start_words[i];
-    if (!in_space(word)) return outside_space_problem(params, word);
+    if (!lies_in_space(word)) return outside_space_problem(params, word);
     // At a distance of 0 or less nothing is near anything.
     if (params.distance <= 0) continue;
     if (const auto other = earlier_near_word(params, i, first_index)) {

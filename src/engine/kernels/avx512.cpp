@@ -4,5 +4,5 @@
 #define SWEEP_LANE_BITS 512
 #include "engine/kernels/kernel_body.h"
 
-// (extern: named by the table of paths in engine.cpp)
+// (extern: named by the table of paths in isa.cpp)
 extern const KernelSet avx512_kernels = make_kernel_set();

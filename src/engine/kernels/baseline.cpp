@@ -3,5 +3,5 @@
 #define SWEEP_LANE_BITS 128
 #include "engine/kernels/kernel_body.h"
 
-// (extern: named by the table of paths in engine.cpp)
+// (extern: named by the table of paths in isa.cpp)
 extern const KernelSet baseline_kernels = make_kernel_set();

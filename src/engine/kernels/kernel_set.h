@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/cpu_features.h"
-#include "engine/engine.h"
 #include "engine/pair_stats.h"
 #include "engine/search.h"
 
@@ -61,10 +60,3 @@ struct KernelSet {
   // already there.
   void (*scan_pair_rows)(const PairRows& rows, PairStats& stats);
 };
-
-// The build of a path; throws EngineError when it cannot run here.
-const KernelSet& kernels_for(Isa isa);
-
-// The build of a path whether or not this CPU runs it; nullptr where this
-// architecture has none.
-const KernelSet* kernel_build_of(Isa isa);
