@@ -135,6 +135,27 @@ TEST(FastSweep, SearchesRunAtOnceFromSeveralThreads) {
   }
 }
 
+// A progress callback that throws cancels the sweep: no group is taken
+// after it, and its exception reaches the caller, on every path and method
+// (at an even distance the scan runs a shorter sweep first).
+TEST(FastSweep, AProgressThatThrowsStopsTheSweep) {
+  struct Cancelled {};
+  for (const Engine& engine : every_engine()) {
+    for (SweepMethod method : both_methods) {
+      for (int32_t distance : {5, 6}) {
+        int calls = 0;
+        const SweepOptions options{method, [&calls](double) {
+                                     if (++calls == 2) throw Cancelled{};
+                                   }};
+        EXPECT_THROW(
+            sweep_all_seeds(SearchSpace({14, distance}), engine, options),
+            Cancelled);
+        EXPECT_EQ(calls, 2) << name_of(engine) << name_of(method);
+      }
+    }
+  }
+}
+
 // The kind of SearchError that `run` raises; nothing when it raises none.
 template <typename Run>
 std::optional<SearchError::Kind> search_error_of(Run run) {

@@ -20,6 +20,8 @@ std::string error_of(const Args& args, int32_t largest_size = 20) {
     parse_request(args, largest_size);
   } catch (const UsageError& e) {
     return e.what();
+  } catch (const QueryError& e) {
+    return e.what();
   } catch (const SearchError& e) {
     return std::string("search: ") + e.what();
   }

@@ -207,6 +207,8 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
                         parse_request(args, setup.largest_size));
   } catch (const UsageError& e) {
     return fail(2, e.what());
+  } catch (const QueryError& e) {
+    return fail(2, e.what());
   } catch (const SearchError& e) {
     return fail(2, e.what());
   } catch (const WordListError& e) {

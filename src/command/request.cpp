@@ -30,13 +30,6 @@ int32_t operand_number(std::string_view text, std::string_view what) {
   }
 }
 
-void check_size(int64_t size, int32_t largest_size) {
-  if (size < 0 || size > largest_size) {
-    throw UsageError("size must be 0 to " + std::to_string(largest_size) +
-                     ": " + std::to_string(size));
-  }
-}
-
 // The format named, among the formats of one kind of answer.
 template <typename Format>
 Format format_or_fail(
@@ -80,10 +73,11 @@ void check_belongs(const ParsedArgs& parsed, std::string_view option,
   }
 }
 
-// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f").
-std::vector<Range> word_ranges_or_fail(std::string_view text,
-                                       std::string_view what) {
-  std::vector<Range> ranges;
+// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"); each
+// item quoted as given when it is negative.
+std::vector<WordRange> word_ranges_or_fail(std::string_view text,
+                                           std::string_view what) {
+  std::vector<WordRange> ranges;
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -93,56 +87,10 @@ std::vector<Range> word_ranges_or_fail(std::string_view text,
       throw UsageError(std::string(what) + " must not be negative: '" +
                        std::string(item) + "'");
     }
-    ranges.push_back(range);
+    ranges.push_back({range.first, range.last});
     if (comma == text.size()) return ranges;
     start = comma + 1;
   }
-}
-
-constexpr int64_t largest_space_end = int64_t{1} << largest_search_size;
-
-// The excluded words: a set, ascending, each word once however often it is
-// named (so repeated ranges cost nothing). Words past the largest space
-// are in no space and left out.
-std::vector<int32_t> excluded_words_or_fail(std::string_view text) {
-  std::vector<Range> ranges = word_ranges_or_fail(text, "excluded word");
-  std::sort(ranges.begin(), ranges.end(),
-            [](const Range& a, const Range& b) { return a.first < b.first; });
-  std::vector<int32_t> words;
-  int64_t next = 0;  // the smallest word not yet taken
-  for (const Range& range : ranges) {
-    const int64_t last = std::min(range.last, largest_space_end - 1);
-    for (int64_t word = std::max(range.first, next); word <= last; ++word) {
-      words.push_back(static_cast<int32_t>(word));
-    }
-    next = std::max(next, last + 1);
-  }
-  return words;
-}
-
-// The start words in the order given, repeats and all: a repeat is nearer
-// than any positive distance, which the search reports. A word past the
-// largest space fits no size; a list longer than the largest space repeats
-// itself beyond use.
-std::vector<int32_t> start_words_or_fail(std::string_view text) {
-  std::vector<int32_t> words;
-  for (const Range& range : word_ranges_or_fail(text, "start word")) {
-    if (range.last >= largest_space_end) {
-      throw UsageError(
-          "start word " +
-          std::to_string(std::max(range.first, largest_space_end)) +
-          " does not fit in " + std::to_string(largest_search_size) + " bits");
-    }
-    if (range.last - range.first + 1 >
-        largest_space_end - static_cast<int64_t>(words.size())) {
-      throw UsageError("more than " + std::to_string(largest_space_end) +
-                       " start words");
-    }
-    for (int64_t word = range.first; word <= range.last; ++word) {
-      words.push_back(static_cast<int32_t>(word));
-    }
-  }
-  return words;
 }
 
 Mode mode_of(const ParsedArgs& parsed) {
@@ -231,18 +179,22 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
     }
     values.name = *name;
   }
-  if (const auto excluded = parsed.value("--exclude")) {
-    values.limits.excluded = excluded_words_or_fail(*excluded);
+  std::vector<WordRange> excluded;
+  if (const auto text = parsed.value("--exclude")) {
+    excluded = word_ranges_or_fail(*text, "excluded word");
   }
-  if (const auto weight = parsed.value("--weight")) {
-    values.limits.weight = whole_number(*weight, "weight");
-    if (*values.limits.weight < 0) {
-      throw UsageError("--weight must not be negative: " + *weight);
+  std::optional<int32_t> weight;
+  if (const auto text = parsed.value("--weight")) {
+    weight = whole_number(*text, "weight");
+    if (*weight < 0) {
+      throw UsageError("--weight must not be negative: " + *text);
     }
   }
-  if (const auto include = parsed.value("--include")) {
-    values.limits.start_words = start_words_or_fail(*include);
+  std::vector<WordRange> start_words;
+  if (const auto text = parsed.value("--include")) {
+    start_words = word_ranges_or_fail(*text, "start word");
   }
+  values.limits = space_limits(excluded, weight, start_words);
   return values;
 }
 

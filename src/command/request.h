@@ -46,7 +46,8 @@ using Request = std::variant<HelpRequest, VersionRequest, CodeRequest,
                              WordsRequest, TableRequest, CheckRequest>;
 
 // Reads the arguments (without the program's name). Sizes above
-// largest_size are refused. Throws UsageError for a bad command line, and
-// SearchError for start words or a seed that do not fit the space asked.
+// largest_size are refused. Throws UsageError for a bad command line,
+// QueryError for numbers no query takes, and SearchError for start words or
+// a seed that do not fit the space asked.
 Request parse_request(const std::vector<std::string>& args,
                       int32_t largest_size = largest_search_size);

@@ -16,9 +16,10 @@ namespace {
 // Runs the job on `workers` threads, the caller's included. A worker
 // allocates its buffers before it takes any group, so one that cannot
 // start, or cannot have its memory while the others hold theirs, leaves its
-// share to the rest; what is left once all have stopped, the caller tries
-// once more alone. The counts are the same either way. Only when groups are
-// still undone is the sweep a failure, reported with a worker's exception.
+// share to the rest; what no worker took once all have stopped, the caller
+// tries once more alone. The counts are the same either way. Only when
+// groups are still undone is the sweep a failure, reported with a worker's
+// exception.
 void run_workers(const KernelSet& kernels, const KernelJob& job,
                  int32_t workers, int32_t groups, int32_t* counts) {
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
@@ -30,7 +31,7 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
     }
   };
   run_on_threads(failures.size(), work);
-  if (job.finished_groups->load() < groups) work(0);
+  if (job.next_group->load() < job.group_end) work(0);
   if (job.finished_groups->load() == groups) return;
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
@@ -83,19 +84,31 @@ void count_groups_by_kernels(const SearchParams& params,
   std::atomic<int32_t> next_group{first_group};
   std::atomic<int32_t> finished_groups{0};
   const std::thread::id caller = std::this_thread::get_id();
+  // A progress callback that throws stops the sweep: the groups left are
+  // taken by no one, and its exception reaches the caller.
+  std::exception_ptr stopped;
   const std::function<void()> after_group = [&] {
-    if (std::this_thread::get_id() == caller) {
+    if (std::this_thread::get_id() != caller || stopped) return;
+    try {
       progress(static_cast<double>(finished_groups.load()) / groups);
+    } catch (...) {
+      stopped = std::current_exception();
+      next_group.store(group_end);
     }
   };
   const int32_t workers = workers_that_fit(
       params, kernels, method, std::clamp(engine.workers, 1, groups));
-  run_workers(
-      kernels,
-      KernelJob{params.size, params.distance, classes,
-                wanted.empty() ? nullptr : wanted.data(), method, &next_group,
-                group_end, &finished_groups, progress ? &after_group : nullptr},
-      workers, groups, counts.data());
+  try {
+    run_workers(kernels,
+                KernelJob{params.size, params.distance, classes,
+                          wanted.empty() ? nullptr : wanted.data(), method,
+                          &next_group, group_end, &finished_groups,
+                          progress ? &after_group : nullptr},
+                workers, groups, counts.data());
+  } catch (...) {
+    if (!stopped) throw;
+  }
+  if (stopped) std::rethrow_exception(stopped);
 }
 
 int32_t group_count(const SearchParams& params, const Engine& engine) {

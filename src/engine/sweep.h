@@ -13,7 +13,9 @@
 #include "engine/search_space.h"
 
 // Told now and then, on the caller's thread, what share of a sweep is done
-// (0 to 1).
+// (0 to 1). A callback that throws stops the sweep at once (no worker takes
+// another group of seeds) and the sweep throws its exception: a front end
+// cancels a search this way.
 using SweepProgress = std::function<void(double)>;
 
 struct SweepOptions {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -53,7 +54,81 @@ std::optional<SearchSpace> space_if_sound(SearchParams params) {
   }
 }
 
+constexpr int64_t largest_space_end = int64_t{1} << largest_search_size;
+
+void check_not_negative(const std::vector<WordRange>& ranges,
+                        std::string_view what) {
+  for (const WordRange& range : ranges) {
+    if (range.first < 0) {
+      throw QueryError(std::string(what) + " must not be negative: '" +
+                       std::to_string(range.first) + "'");
+    }
+  }
+}
+
+std::vector<int32_t> excluded_set(std::vector<WordRange> ranges) {
+  std::sort(
+      ranges.begin(), ranges.end(),
+      [](const WordRange& a, const WordRange& b) { return a.first < b.first; });
+  std::vector<int32_t> words;
+  int64_t next = 0;  // the smallest word not yet taken
+  for (const WordRange& range : ranges) {
+    const int64_t last = std::min(range.last, largest_space_end - 1);
+    for (int64_t word = std::max(range.first, next); word <= last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+    next = std::max(next, last + 1);
+  }
+  return words;
+}
+
+std::vector<int32_t> start_list(const std::vector<WordRange>& ranges) {
+  std::vector<int32_t> words;
+  for (const WordRange& range : ranges) {
+    if (range.last >= largest_space_end) {
+      throw QueryError(
+          "start word " +
+          std::to_string(std::max(range.first, largest_space_end)) +
+          " does not fit in " + std::to_string(largest_search_size) + " bits");
+    }
+    if (range.last - range.first + 1 >
+        largest_space_end - static_cast<int64_t>(words.size())) {
+      throw QueryError("more than " + std::to_string(largest_space_end) +
+                       " start words");
+    }
+    for (int64_t word = range.first; word <= range.last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+  }
+  return words;
+}
+
 }  // namespace
+
+void check_size(int64_t size, int32_t largest_size) {
+  if (size < 0 || size > largest_size) {
+    throw QueryError("size must be 0 to " + std::to_string(largest_size) +
+                     ": " + std::to_string(size));
+  }
+}
+
+SpaceLimits space_limits(const std::vector<WordRange>& excluded,
+                         std::optional<int32_t> weight,
+                         const std::vector<WordRange>& start_words) {
+  check_not_negative(excluded, "excluded word");
+  check_not_negative(start_words, "start word");
+  SpaceLimits limits;
+  limits.excluded = excluded_set(excluded);
+  if (weight) {
+    if (*weight < 0) {
+      throw QueryError("weight must not be negative: " +
+                       std::to_string(*weight));
+    }
+    limits.weight = weight;
+  }
+  limits.start_words = start_list(start_words);
+  return limits;
+}
 
 SearchParams params_for(const SpaceLimits& limits, int32_t size,
                         int32_t distance) {
@@ -131,6 +206,10 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
 FoundCode find_words(const WordsQuery& query, const Engine& engine,
                      const QueryProgress& progress) {
   const int32_t k = query.count;
+  if (k < 1) {
+    throw QueryError("the number of words must be 1 or more: " +
+                     std::to_string(k));
+  }
   for (int32_t size = 0; size <= query.largest_size; ++size) {
     const std::optional<SearchSpace> space =
         space_if_sound(params_for(query.limits, size, query.distance));

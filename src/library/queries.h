@@ -23,12 +23,37 @@ struct NoAnswer : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A question asked wrongly, such as a size out of range or a negative
+// weight; the message is one line.
+struct QueryError : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
+};
+
+// Throws QueryError unless 0 <= size <= largest_size.
+void check_size(int64_t size, int32_t largest_size = largest_search_size);
+
 // The limits of a space, shared by every size and distance of a query.
 struct SpaceLimits {
   std::vector<int32_t> excluded;  // ascending, each word once
   std::optional<int32_t> weight;
   std::vector<int32_t> start_words;  // in the order given
 };
+
+// Words first to last.
+struct WordRange {
+  int64_t first;
+  int64_t last;
+};
+
+// The limits from words and ranges of words as given: the excluded words a
+// set (repeats and overlaps merged, so they cost nothing; words past the
+// largest space are in no space and left out), the start words in order,
+// repeats and all (a repeat is nearer than any positive distance, which
+// the search reports). Throws QueryError for a negative word or weight, a
+// start word past the largest space, or more start words than it holds.
+SpaceLimits space_limits(const std::vector<WordRange>& excluded,
+                         std::optional<int32_t> weight,
+                         const std::vector<WordRange>& start_words);
 
 // The search parameters of one size and distance, the excluded words cut
 // to that size's space.
@@ -71,7 +96,8 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
 
 // K words at the distance: the smallest size (up to largest_size) at which
 // some seed's code has K members, from the smallest such seed; the start
-// words first, then the smallest of the other members. Throws NoAnswer.
+// words first, then the smallest of the other members. Throws QueryError
+// for a count below 1, NoAnswer when no size holds it.
 struct WordsQuery {
   int32_t count;
   int32_t distance;
