@@ -172,12 +172,16 @@ std::optional<int32_t> actual_minimum_distance(
   return std::nullopt;  // unreachable: two distinct members differ somewhere
 }
 
-BestCode find_best_count(const SearchSpace& space, const Engine& engine,
-                         const QueryProgress& progress) {
+SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
+                           const QueryProgress& progress) {
   return sweep_all_seeds(space, engine,
                          {.progress = progress_of(
-                              progress, {space.size(), space.distance()})})
-      .best;
+                              progress, {space.size(), space.distance()})});
+}
+
+BestCode find_best_count(const SearchSpace& space, const Engine& engine,
+                         const QueryProgress& progress) {
+  return find_seed_counts(space, engine, progress).best;
 }
 
 FoundCode find_code(const CodeQuery& query, const Engine& engine,

@@ -86,6 +86,11 @@ std::optional<int32_t> actual_minimum_distance(
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
                          const QueryProgress& progress = {});
 
+// The member count of the code grown from every seed (0 for a word that is
+// no seed), and the best of them.
+SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
+                           const QueryProgress& progress = {});
+
 // The largest code of the space, or with a seed the code grown from it.
 struct CodeQuery {
   SearchSpace space;

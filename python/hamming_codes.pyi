@@ -1,0 +1,79 @@
+"""Binary codes by minimum Hamming distance (types of the hamming_codes module)."""
+
+from typing import Iterable, Optional, Union
+
+import numpy
+import numpy.typing
+
+__version__: str
+
+Words = Iterable[int]
+
+class Code:
+    @property
+    def members(self) -> list[int]: ...
+    @property
+    def seed(self) -> Optional[int]: ...
+    @property
+    def size(self) -> int: ...
+    @property
+    def distance(self) -> int: ...
+    @property
+    def actual_min_distance(self) -> Optional[int]: ...
+    @property
+    def code_size(self) -> int: ...
+    @property
+    def best_known(self) -> Optional[tuple[int, int]]: ...
+    def __len__(self) -> int: ...
+
+def best_code(
+    size: int,
+    distance: int,
+    *,
+    exclude: Optional[Words] = None,
+    weight: Optional[int] = None,
+    include: Optional[Words] = None,
+    seed: Optional[int] = None,
+    isa: Optional[str] = None,
+    threads: Optional[int] = None,
+) -> Code: ...
+def words(
+    k: int,
+    distance: int,
+    *,
+    exclude: Optional[Words] = None,
+    weight: Optional[int] = None,
+    include: Optional[Words] = None,
+    isa: Optional[str] = None,
+    threads: Optional[int] = None,
+) -> Code: ...
+def table(
+    sizes: Union[int, Iterable[int]],
+    distances: Union[int, Iterable[int]],
+    *,
+    exclude: Optional[Words] = None,
+    weight: Optional[int] = None,
+    include: Optional[Words] = None,
+    isa: Optional[str] = None,
+    threads: Optional[int] = None,
+) -> list[dict[str, Optional[int]]]: ...
+def seed_counts(
+    size: int,
+    distance: int,
+    *,
+    exclude: Optional[Words] = None,
+    weight: Optional[int] = None,
+    include: Optional[Words] = None,
+    isa: Optional[str] = None,
+    threads: Optional[int] = None,
+) -> numpy.typing.NDArray[numpy.uint32]: ...
+def check(
+    words: Iterable[Union[int, str]],
+    *,
+    size: Optional[int] = None,
+    distance: Optional[int] = None,
+    isa: Optional[str] = None,
+    threads: Optional[int] = None,
+) -> dict[str, object]: ...
+def best_known(n: int, d: int) -> Optional[tuple[int, int]]: ...
+def isas() -> list[str]: ...

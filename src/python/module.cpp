@@ -1,0 +1,448 @@
+// hamming_codes, the Python module: the library's queries with Python
+// arguments and Python results. It converts and nothing more: every rule and
+// every answer is the library's.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "library/code_check.h"
+#include "library/known_codes.h"
+#include "library/queries.h"
+#include "library/version.h"
+#include "library/word_list.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// Ctrl-C came while a search ran; Python's KeyboardInterrupt is pending.
+struct Interrupted {};
+
+// The engine that isa= and threads= ask for, read as HAMMING_ISA and
+// HAMMING_THREADS are.
+Engine engine_of(const std::optional<std::string>& isa,
+                 const std::optional<int64_t>& threads) {
+  const std::optional<std::string> workers =
+      threads ? std::optional(std::to_string(*threads)) : std::nullopt;
+  return engine_from_settings(isa ? isa->c_str() : nullptr,
+                              workers ? workers->c_str() : nullptr);
+}
+
+// Runs a query without the GIL, so that other Python threads run meanwhile;
+// between groups of seeds it looks for Ctrl-C, which stops the search.
+template <typename Query>
+auto without_gil(Query query) {
+  const QueryProgress watch = [](const QueryStep&) -> SweepProgress {
+    return [](double) {
+      const py::gil_scoped_acquire gil;
+      if (PyErr_CheckSignals() != 0) throw Interrupted{};
+    };
+  };
+  try {
+    const py::gil_scoped_release released;
+    return query(watch);
+  } catch (const Interrupted&) {
+    throw py::error_already_set();
+  }
+}
+
+// Words as given in Python: ints, or a range (step 1) taken whole.
+std::vector<WordRange> word_ranges(const std::optional<py::iterable>& words) {
+  std::vector<WordRange> ranges;
+  if (!words) return ranges;
+  if (PyRange_Check(words->ptr())) {
+    const auto start = words->attr("start").cast<int64_t>();
+    const auto stop = words->attr("stop").cast<int64_t>();
+    if (words->attr("step").cast<int64_t>() == 1) {
+      if (start < stop) ranges.push_back({start, stop - 1});
+      return ranges;
+    }
+  }
+  for (const py::handle word : *words) {
+    const auto value = word.cast<int64_t>();
+    ranges.push_back({value, value});
+  }
+  return ranges;
+}
+
+SpaceLimits limits_of(const std::optional<py::iterable>& exclude,
+                      std::optional<int32_t> weight,
+                      const std::optional<py::iterable>& include) {
+  return space_limits(word_ranges(exclude), weight, word_ranges(include));
+}
+
+py::object known_or_none(const std::optional<KnownSize>& known) {
+  if (!known) return py::none();
+  return py::make_tuple(known->lower, known->upper);
+}
+
+// A code: the members, how they were chosen, and the best known size.
+struct Code {
+  FoundCode found;
+
+  std::string repr() const {
+    std::ostringstream text;
+    const SearchParams& p = found.params;
+    text << "Code(size=" << p.size << ", distance=" << p.distance
+         << ", members=" << found.members.size();
+    if (found.words_asked) text << " of " << found.code_size;
+    text << ", seed=" << (found.seed ? std::to_string(*found.seed) : "None");
+    if (found.known) {
+      text << ", best_known=(" << found.known->lower << ", "
+           << found.known->upper << ")";
+    }
+    text << ")";
+    return text.str();
+  }
+};
+
+// Integers (any Python int) or strings of 0s and 1s, read by the same rules
+// as a word list in a file, each item a line.
+WordList word_list_of(const py::iterable& words, std::optional<int32_t> size) {
+  std::string text;
+  for (const py::handle word : words) {
+    text += py::str(word).cast<std::string>();
+    text += '\n';
+  }
+  std::istringstream in(text);
+  return read_word_list(in, "words", size);
+}
+
+py::dict histogram_dict(const std::vector<uint64_t>& histogram) {
+  py::dict counts;
+  for (std::size_t k = 0; k < histogram.size(); ++k) {
+    if (histogram[k] != 0) counts[py::int_(k)] = histogram[k];
+  }
+  return counts;
+}
+
+py::dict check_record(const CodeCheck& check) {
+  const WordList& list = *check.list;
+  const auto pair = [&list](const WordPair& p) {
+    py::dict record;
+    record["indices"] = py::make_tuple(p.first, p.second);
+    record["words"] =
+        py::make_tuple(list.words[static_cast<std::size_t>(p.first)],
+                       list.words[static_cast<std::size_t>(p.second)]);
+    record["distance"] = p.distance;
+    return record;
+  };
+  const std::optional<int32_t> d = minimum_distance(check);
+  py::dict record;
+  record["words"] = list.words.size();
+  record["size"] = list.size;
+  record["minimum_distance"] = d ? py::object(py::int_(*d)) : py::none();
+  record["closest_pair"] =
+      d ? py::object(pair(*check.pairs.closest)) : py::none();
+  const int32_t detected = d ? std::max(*d - 1, 0) : 0;
+  record["detects"] = d ? py::object(py::int_(detected)) : py::none();
+  record["corrects"] = d ? py::object(py::int_(detected / 2)) : py::none();
+  record["best_known"] = known_or_none(check.best_known);
+  py::list duplicates;
+  for (const std::vector<int64_t>& indices : check.duplicates) {
+    duplicates.append(py::make_tuple(
+        list.words[static_cast<std::size_t>(indices.front())], indices));
+  }
+  record["duplicates"] = duplicates;
+  record["distance_distribution"] = histogram_dict(check.pairs.histogram);
+  record["weight_distribution"] = histogram_dict(check.weight_histogram);
+  record["linear"] = check.dimension.has_value();
+  record["dimension"] = check.dimension;
+  record["required_distance"] = check.required_distance;
+  record["too_close_count"] = check.required_distance
+                                  ? py::object(py::int_(check.too_close_count))
+                                  : py::none();
+  py::list too_close;
+  for (const WordPair& p : check.pairs.close) too_close.append(pair(p));
+  record["too_close"] = too_close;
+  return record;
+}
+
+// Sizes or distances: one int, or any iterable of ints.
+std::vector<int64_t> values_of(const py::object& values) {
+  if (py::isinstance<py::int_>(values)) return {values.cast<int64_t>()};
+  std::vector<int64_t> all;
+  for (const py::handle value : py::iterable(values)) {
+    all.push_back(value.cast<int64_t>());
+  }
+  return all;
+}
+
+py::object int_or_none(const std::optional<int64_t>& value) {
+  return value ? py::object(py::int_(*value)) : py::none();
+}
+
+int32_t distance_of(int64_t distance) {
+  if (distance < INT32_MIN || distance > INT32_MAX) {
+    throw QueryError("distance must be a 32-bit number: " +
+                     std::to_string(distance));
+  }
+  return static_cast<int32_t>(distance);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(hamming_codes, m) {
+  m.doc() =
+      "Binary codes by minimum Hamming distance: the greedy codes grown from "
+      "every seed, K words at a distance, tables, and the check of a word "
+      "list, on the same fast exact engine as the hamming-codes command.\n\n"
+      "Every search takes isa= ('baseline', 'avx2' or 'avx512') and threads= "
+      "(1 to 1024), as the HAMMING_ISA and HAMMING_THREADS settings of the "
+      "command; by default the fastest path on every usable core. Searches "
+      "release the GIL, and Ctrl-C stops one at once (KeyboardInterrupt). "
+      "Bad arguments raise ValueError with the command's one-line message; "
+      "short memory raises MemoryError.";
+  m.attr("__version__") = std::string(hamming_version);
+
+  py::register_exception_translator([](std::exception_ptr failure) {
+    try {
+      if (failure) std::rethrow_exception(failure);
+    } catch (const QueryError& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const SearchError& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const EngineError& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const NoAnswer& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const WordListError& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    }
+  });
+
+  py::class_<Code>(m, "Code",
+                   "A code: its members and how they were chosen. Made by "
+                   "best_code() and words().")
+      .def_property_readonly(
+          "members", [](const Code& c) { return c.found.members; },
+          "The members, ascending (list of int).")
+      .def_property_readonly(
+          "seed", [](const Code& c) { return c.found.seed; },
+          "The seed the code was grown from; None when no seed fits and the "
+          "code is the start words grown alone.")
+      .def_property_readonly(
+          "size", [](const Code& c) { return c.found.params.size; },
+          "The codeword size in bits.")
+      .def_property_readonly(
+          "distance", [](const Code& c) { return c.found.params.distance; },
+          "The minimum distance asked for.")
+      .def_property_readonly(
+          "actual_min_distance",
+          [](const Code& c) { return c.found.actual_min_distance; },
+          "The smallest distance between two members; None below two.")
+      .def_property_readonly(
+          "code_size", [](const Code& c) { return c.found.code_size; },
+          "The member count of the whole code grown (words() shows K of "
+          "them).")
+      .def_property_readonly(
+          "best_known",
+          [](const Code& c) { return known_or_none(c.found.known); },
+          "The best known size of any code of this length and distance, "
+          "A(n,d), as (lower, upper); None for a limited space.")
+      .def("__repr__", &Code::repr)
+      .def("__len__", [](const Code& c) { return c.found.members.size(); });
+
+  m.def(
+      "best_code",
+      [](int64_t size, int64_t distance,
+         const std::optional<py::iterable>& exclude,
+         std::optional<int32_t> weight,
+         const std::optional<py::iterable>& include,
+         std::optional<int32_t> seed, const std::optional<std::string>& isa,
+         const std::optional<int64_t>& threads) {
+        const Engine engine = engine_of(isa, threads);
+        check_size(size);
+        const SpaceLimits limits = limits_of(exclude, weight, include);
+        const SearchSpace space(params_for(limits, static_cast<int32_t>(size),
+                                           distance_of(distance)));
+        if (seed) space.check_seed(*seed);
+        return Code{without_gil([&](const QueryProgress& progress) {
+          return find_code({space, seed}, engine, progress);
+        })};
+      },
+      py::arg("size"), py::arg("distance"), py::kw_only(),
+      py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
+      py::arg("include") = py::none(), py::arg("seed") = py::none(),
+      py::arg("isa") = py::none(), py::arg("threads") = py::none(),
+      R"(The largest greedy code of SIZE-bit words at DISTANCE, from the
+smallest seed that reaches it; with seed=S the code grown from seed S.
+
+Every word of the space is taken as a seed; the code grown from it is the
+start words, the seed, then one ascending pass adding each word at DISTANCE
+or more from every member so far.
+
+exclude: words never in a code (iterable of int, or a range).
+weight: only words with exactly this many ones.
+include: start words, in order: every code begins with them.
+Returns a Code.)");
+
+  m.def(
+      "words",
+      [](int32_t k, int64_t distance,
+         const std::optional<py::iterable>& exclude,
+         std::optional<int32_t> weight,
+         const std::optional<py::iterable>& include,
+         const std::optional<std::string>& isa,
+         const std::optional<int64_t>& threads) {
+        const Engine engine = engine_of(isa, threads);
+        WordsQuery query{k, distance_of(distance),
+                         limits_of(exclude, weight, include)};
+        return Code{without_gil([&](const QueryProgress& progress) {
+          return find_words(query, engine, progress);
+        })};
+      },
+      py::arg("k"), py::arg("distance"), py::kw_only(),
+      py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
+      py::arg("include") = py::none(), py::arg("isa") = py::none(),
+      py::arg("threads") = py::none(),
+      R"(K words at DISTANCE in the fewest bits this search finds: the
+smallest size at which some seed's code has K members, K of them from the
+smallest such seed (the start words first). Limits as for best_code().
+Returns a Code; raises ValueError when no size up to 20 holds K words.)");
+
+  m.def(
+      "table",
+      [](const py::object& sizes, const py::object& distances,
+         const std::optional<py::iterable>& exclude,
+         std::optional<int32_t> weight,
+         const std::optional<py::iterable>& include,
+         const std::optional<std::string>& isa,
+         const std::optional<int64_t>& threads) {
+        const Engine engine = engine_of(isa, threads);
+        const std::vector<int64_t> size_list = values_of(sizes);
+        const std::vector<int64_t> distance_list = values_of(distances);
+        for (int64_t size : size_list) check_size(size);
+        const SpaceLimits limits = limits_of(exclude, weight, include);
+        py::list records;
+        for (int64_t size : size_list) {
+          for (int64_t distance : distance_list) {
+            const auto s = static_cast<int32_t>(size);
+            const int32_t d = distance_of(distance);
+            const CodeTable table =
+                without_gil([&](const QueryProgress& progress) {
+                  return find_table({s, s, d, d, limits}, engine, progress);
+                });
+            const TableCell& cell = table.cells.front();
+            py::dict record;
+            record["size"] = cell.size;
+            record["distance"] = cell.distance;
+            record["max_member_size"] =
+                cell.best ? py::object(py::int_(cell.best->member_count))
+                          : py::none();
+            record["min_codeword"] =
+                cell.best ? int_or_none(cell.best->seed) : py::none();
+            record["best_known_lower"] = int_or_none(
+                cell.known ? std::optional(cell.known->lower) : std::nullopt);
+            record["best_known_upper"] = int_or_none(
+                cell.known ? std::optional(cell.known->upper) : std::nullopt);
+            record["optimal"] = cell.optimal();
+            records.append(record);
+          }
+        }
+        return records;
+      },
+      py::arg("sizes"), py::arg("distances"), py::kw_only(),
+      py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
+      py::arg("include") = py::none(), py::arg("isa") = py::none(),
+      py::arg("threads") = py::none(),
+      R"(The largest member count and smallest seed for every size and
+distance given (each an int or an iterable of ints, such as range(3, 17)).
+Returns a list of dicts, one per cell, with the keys size, distance,
+max_member_size, min_codeword, best_known_lower, best_known_upper and
+optimal; pandas.DataFrame(...) takes it as it is. max_member_size and
+min_codeword are None where the start words do not fit, min_codeword also
+where no seed fits.)");
+
+  m.def(
+      "seed_counts",
+      [](int64_t size, int64_t distance,
+         const std::optional<py::iterable>& exclude,
+         std::optional<int32_t> weight,
+         const std::optional<py::iterable>& include,
+         const std::optional<std::string>& isa,
+         const std::optional<int64_t>& threads) {
+        const Engine engine = engine_of(isa, threads);
+        check_size(size);
+        const SearchSpace space(params_for(limits_of(exclude, weight, include),
+                                           static_cast<int32_t>(size),
+                                           distance_of(distance)));
+        auto counts = std::make_unique<std::vector<int32_t>>(
+            without_gil([&](const QueryProgress& progress) {
+              return find_seed_counts(space, engine, progress);
+            }).counts);
+        // The array reads the engine's own counts, which the capsule frees
+        // with it; counts are never negative, so int32 reads as uint32.
+        auto* data = reinterpret_cast<uint32_t*>(counts->data());
+        const auto length = static_cast<py::ssize_t>(counts->size());
+        const py::capsule owner(counts.release(), [](void* held) {
+          delete static_cast<std::vector<int32_t>*>(held);
+        });
+        return py::array_t<uint32_t>({length}, {sizeof(uint32_t)}, data, owner);
+      },
+      py::arg("size"), py::arg("distance"), py::kw_only(),
+      py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
+      py::arg("include") = py::none(), py::arg("isa") = py::none(),
+      py::arg("threads") = py::none(),
+      R"(The member count of the code grown from every seed: a NumPy uint32
+array of length 2**size, indexed by seed (0 for a word that is no seed).
+Limits as for best_code().)");
+
+  m.def(
+      "check",
+      [](const py::iterable& words, std::optional<int32_t> size,
+         std::optional<int32_t> distance, const std::optional<std::string>& isa,
+         const std::optional<int64_t>& threads) {
+        const Engine engine = engine_of(isa, threads);
+        if (size && (*size < 1 || *size > most_word_bits)) {
+          throw QueryError("size must be 1 to 64: " + std::to_string(*size));
+        }
+        const WordList list = word_list_of(words, size);
+        const CodeCheck check = without_gil([&](const QueryProgress&) {
+          return check_code(list, distance, engine);
+        });
+        return check_record(check);
+      },
+      py::arg("words"), py::kw_only(), py::arg("size") = py::none(),
+      py::arg("distance") = py::none(), py::arg("isa") = py::none(),
+      py::arg("threads") = py::none(),
+      R"(What a list of codewords is worth as a code, as hamming-codes
+--check tells it: WORDS is an iterable of ints or of strings of 0s and 1s
+(read as the lines of a word list file). size= sets the bits of numeric
+words (default: the fewest that hold the largest); distance= the distance
+the list must keep, whose too-close pairs are then listed.
+
+Returns a dict: words, size, minimum_distance, closest_pair (indices from
+0, words, distance), detects, corrects, best_known (lower, upper),
+duplicates ((word, indices) each), distance_distribution and
+weight_distribution ({distance or weight: count}), linear, dimension,
+required_distance, too_close_count and too_close (the first 20 pairs).)");
+
+  m.def(
+      "best_known",
+      [](int32_t n, int32_t d) {
+        return known_or_none(KnownCodes::built_in().size_of(n, d));
+      },
+      py::arg("n"), py::arg("d"),
+      R"(The best known size of any binary code of length N and minimum
+distance D, A(n,d), as (lower, upper): equal where it is known exactly.
+None for lengths past 28.)");
+
+  m.def(
+      "isas",
+      [] {
+        std::vector<std::string> names;
+        for (Isa isa : runnable_isas()) names.emplace_back(isa_name(isa));
+        return names;
+      },
+      R"(The vector paths this CPU runs, slowest first: names for isa=.)");
+}

@@ -1,0 +1,201 @@
+"""The hamming_codes module against the hamming-codes command and a plain
+step-by-step greedy search: the same answers, the same refusals."""
+
+import json
+import os
+import signal
+import subprocess
+import threading
+import time
+
+import numpy
+import pytest
+
+import hamming_codes as hc
+
+COMMAND = os.environ["HAMMING_CODES"]
+PATHS = hc.isas()
+
+
+def command(*args):
+    run = subprocess.run([COMMAND, *map(str, args)], capture_output=True,
+                         text=True, check=True)
+    return run.stdout
+
+
+def distance(a, b):
+    return bin(a ^ b).count("1")
+
+
+def plain_code(size, d, seed, space, starts):
+    """The code grown from seed, step by step: start words, seed, then one
+    ascending pass over the space."""
+    members = list(starts)
+    if seed is not None and seed not in members:
+        members.append(seed)
+    for word in space:
+        if word not in members and all(distance(word, m) >= d
+                                       for m in members):
+            members.append(word)
+    return sorted(members)
+
+
+def plain_counts(size, d, exclude=(), weight=None, include=()):
+    space = [w for w in range(1 << size) if w not in exclude and
+             (weight is None or bin(w).count("1") == weight)]
+    counts = []
+    for seed in range(1 << size):
+        fits = seed in space and all(distance(seed, s) >= d for s in include)
+        counts.append(len(plain_code(size, d, seed, space, include))
+                      if fits else 0)
+    return counts
+
+
+LIMITS = [
+    {},
+    {"exclude": [0, 255]},
+    {"weight": 4},
+    {"include": [0x0F]},
+    {"exclude": range(0, 16), "weight": 3},
+]
+
+
+def limit_args(limits):
+    args = []
+    if "exclude" in limits:
+        args += ["--exclude", ",".join(map(str, limits["exclude"]))]
+    if "weight" in limits:
+        args += ["--weight", limits["weight"]]
+    if "include" in limits:
+        args += ["--include", ",".join(map(str, limits["include"]))]
+    return args
+
+
+@pytest.mark.parametrize("isa", PATHS)
+@pytest.mark.parametrize("threads", [1, 3])
+@pytest.mark.parametrize("limits", LIMITS)
+@pytest.mark.parametrize("size,d", [(8, 3), (10, 4), (12, 5)])
+def test_best_code_is_the_commands(size, d, limits, threads, isa):
+    code = hc.best_code(size, d, isa=isa, threads=threads, **limits)
+    shown = json.loads(command(size, d, "--format", "json",
+                               *limit_args(limits)))
+    assert code.members == shown["members"]
+    assert code.seed == shown["seed"]
+    assert code.actual_min_distance == shown["actual_min_distance"]
+    known = (shown["best_known_lower"], shown["best_known_upper"])
+    assert code.best_known == (None if known == (None, None) else known)
+
+
+@pytest.mark.parametrize("limits", LIMITS)
+def test_words_and_tables_are_the_commands(limits):
+    code = hc.words(12, 3, **limits)
+    shown = json.loads(command("--words", 12, 3, "--format", "json",
+                               *limit_args(limits)))
+    assert (code.size, code.members, code.seed) == (
+        shown["size"], shown["members"], shown["seed"])
+    rows = hc.table(range(6, 10), range(2, 6), **limits)
+    csv = command("--table", "6-9", "2-5", "--format", "csv",
+                  *limit_args(limits)).splitlines()[1:]
+    as_text = [",".join("" if v is None else str(v) for k, v in row.items()
+                        if k != "optimal") for row in rows]
+    # The command marks a cell without a seed with "-".
+    assert as_text == [line.replace(",-,", ",,") for line in csv]
+
+
+@pytest.mark.parametrize("size", range(0, 7))
+@pytest.mark.parametrize("limits", [{}, {"exclude": [1, 6]}, {"weight": 2},
+                                    {"include": [3]}])
+def test_seed_counts_match_the_step_by_step_search(size, limits):
+    for d in range(0, size + 2):
+        if "include" in limits and limits["include"][0] >= 1 << size:
+            continue
+        counts = hc.seed_counts(size, d, **limits)
+        assert counts.dtype == numpy.uint32
+        assert counts.tolist() == plain_counts(size, d, **limits), d
+
+
+def test_seed_counts_are_the_engines_own_array():
+    counts = hc.seed_counts(14, 5)
+    assert not counts.flags["OWNDATA"]
+    assert counts.shape == (1 << 14,)
+    assert counts.max() == hc.best_code(14, 5).code_size
+
+
+def test_check_gives_the_commands_facts():
+    words = ["00000", "00111", "11001", "11110", "11011"]
+    record = hc.check(words, distance=3)
+    shown = json.loads(subprocess.run(
+        [COMMAND, "--check", "-", "--distance", "3", "--format", "json"],
+        input="\n".join(words) + "\n", capture_output=True, text=True).stdout)
+    assert record["minimum_distance"] == shown["minimum_distance"]
+    assert record["too_close_count"] == shown["too_close_count"]
+    assert record["best_known"] == (shown["best_known_lower"],
+                                    shown["best_known_upper"])
+    assert {str(k): v for k, v in record["distance_distribution"].items()} \
+        == shown["distance_distribution"]
+    assert [p["indices"] for p in record["too_close"]] == [
+        (p["lines"][0] - 1, p["lines"][1] - 1) for p in shown["too_close"]]
+    assert hc.check([0, 7, 25, 30])["dimension"] == 2
+    assert hc.best_known(8, 3) == (20, 20)
+    assert hc.best_known(29, 3) is None
+
+
+@pytest.mark.parametrize("call,message", [
+    (lambda: hc.best_code(21, 3), "size must be 0 to 20: 21"),
+    (lambda: hc.best_code(4, 3, seed=16),
+     "seed must be a codeword of the space, 0 to 15: 16"),
+    (lambda: hc.best_code(4, 3, include=[1, 2]),
+     "start words 1 and 2 lie at distance 2, nearer than 3"),
+    (lambda: hc.best_code(8, 3, include=[5000000]),
+     "start word 5000000 does not fit in 20 bits"),
+    (lambda: hc.best_code(8, 3, exclude=[-1]),
+     "excluded word must not be negative: '-1'"),
+    (lambda: hc.best_code(8, 3, weight=-1), "weight must not be negative: -1"),
+    (lambda: hc.best_code(8, 3, isa="sse9"),
+     "HAMMING_ISA='sse9' is not a path: baseline, avx2 or avx512"),
+    (lambda: hc.best_code(8, 3, threads=0),
+     "HAMMING_THREADS='0' is not a number of workers from 1 to 1024"),
+    (lambda: hc.words(0, 3), "the number of words must be 1 or more: 0"),
+    (lambda: hc.check(["0101", "x"]),
+     "words:2: not a word: 'x' (0s and 1s, a decimal number, 0x or 0b)"),
+    (lambda: hc.check([1, 2], size=65), "size must be 1 to 64: 65"),
+])
+def test_bad_arguments_raise_value_error_with_the_commands_message(call,
+                                                                    message):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert str(raised.value) == message
+
+
+def test_ctrl_c_stops_a_long_search():
+    # Size 18 at distance 5 takes seconds; the interrupt comes at 0.3 s.
+    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        hc.best_code(18, 5, threads=2)
+    assert time.monotonic() - start < 2.0
+    timer.join()
+    # The engine is sound after it.
+    assert hc.best_code(8, 3).code_size == 17
+
+
+def test_two_threads_search_at_once():
+    cases = [(16, 5), (15, 3)]
+    alone = [hc.seed_counts(s, d, threads=1) for s, d in cases]
+    together = [None, None]
+
+    def search(i):
+        together[i] = hc.seed_counts(*cases[i], threads=1)
+
+    threads = [threading.Thread(target=search, args=(i,)) for i in range(2)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for a, b in zip(alone, together):
+        assert numpy.array_equal(a, b)
+
+
+def test_version_is_the_programs():
+    assert command("--version") == f"hamming-codes {hc.__version__}\n"
