@@ -129,24 +129,25 @@ struct BadCommandLine {
 TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
   const std::vector<BadCommandLine> cases = {
       {{}, "expected SIZE and DISTANCE (see --help)"},
-      {{"21", "2"}, "size must be 0 to 20: 21"},
-      {{"-1", "2"}, "size must be 0 to 20: -1"},
+      {{"21", "2"}, "size must be 0 to 20: '21'"},
+      {{"-1", "2"}, "size must be 0 to 20: '-1'"},
       {{"abc", "2"}, "size is not a whole number: 'abc'"},
       {{"3", "2x"}, "distance is not a whole number: '2x'"},
       {{"3", "99999999999"},
        "distance is outside the 32-bit range: '99999999999'"},
-      {{"3", "2", "--bogus"}, "unknown option: --bogus"},
+      {{"3", "2", "--bogus"}, "unknown option: '--bogus'"},
       {{"3", "2", "4"}, "unexpected argument: '4'"},
       {{"3", "2", "--seed"}, "missing value for --seed"},
       {{"3", "2", "--seed", "8"},
        "seed must be a codeword of the space, 0 to 7: 8"},
       {{"3", "2", "--format", "markdown"},
-       "unknown format: 'markdown' (text, csv, json, c, verilog, vhdl)"},
+       "unknown format: 'markdown' (text, csv, json, c, verilog, "
+       "systemverilog, vhdl)"},
       {{"--table", "3", "2", "--seed", "1"},
        "--seed goes with a single code (not --table, --check or --words)"},
       {{"--table", "3", "2", "--format", "xml"},
        "unknown format: 'xml' (text, csv, markdown)"},
-      {{"--table", "3-21", "2"}, "size must be 0 to 20: 21"},
+      {{"--table", "3-21", "2"}, "size must be 0 to 20: '3-21'"},
       {{"--table", "5-3", "2"}, "size range runs backwards: '5-3'"},
       {{"--table", "3", "0-1000"},
        "distance range wider than 100 values: '0-1000'"},
@@ -162,12 +163,12 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
       {{"--table", "3-5-7", "3"}, "size is not a whole number: '3-5-7'"},
       {{"8-10", "3"},
        "size is not a whole number: '8-10' (a range needs --table)"},
-      {{"--table=1", "3", "2"}, "option --table takes no value: --table=1"},
+      {{"--table=1", "3", "2"}, "option --table takes no value: '--table=1'"},
       {{"3", "2", "--seed="}, "seed is not a whole number: ''"},
-      {{"-x", "3", "2"}, "unknown option: -x"},
+      {{"-x", "3", "2"}, "unknown option: '-x'"},
       {{"--", "--table", "3"}, "size is not a whole number: '--table'"},
       // Whatever an argument holds, the message stays one line.
-      {{"-\n0-1 ", "2-7"}, "unknown option: -\\n0-1 "},
+      {{"-\n0-1 ", "2-7"}, "unknown option: '-\\n0-1 '"},
       {{"3", "2\t\x01"}, "distance is not a whole number: '2\\x09\\x01'"},
   };
   for (const BadCommandLine& c : cases) {
@@ -404,7 +405,7 @@ TEST(CheckCommand, BadListsAndFilesFailWithOneLine) {
             "hamming-codes: cannot open /no/such/list: No such file or "
             "directory\n");
   const std::vector<BadCommandLine> usage = {
-      {{"--check", "-", "--size", "65"}, "--size must be 1 to 64: 65"},
+      {{"--check", "-", "--size", "65"}, "--size must be 1 to 64: '65'"},
       {{"--check", "-", "--format", "csv"},
        "unknown format: 'csv' (text, json)"},
       {{"--check", "-", "5"}, "unexpected argument: '5'"},

@@ -32,14 +32,27 @@ TEST(Words, FindsTheSmallestSizeHoldingKWords) {
   EXPECT_NE(json.out.find("\"words\": 20"), std::string::npos);
 }
 
+// No size holds K words: said at once where no code of the largest size
+// can hold them (the best known upper bound), after the search otherwise.
 TEST(Words, NoSizeHoldingKWordsIsAFailure) {
-  // A distance beyond every size leaves one word per code.
-  const ProgramRun run = codes({"--words", "2", "100"});
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "hamming-codes: no size up to 20 bits holds 2 words at distance "
-            "100 by this search\n");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      // A distance beyond every size leaves one word per code.
+      {{"--words", "2", "100"},
+       "no size up to 20 bits holds 2 words at distance 100: no code of 20 "
+       "bits can, A(20,100) = 1"},
+      {{"--words", "100000", "3"},
+       "no size up to 20 bits holds 100000 words at distance 3: no code of "
+       "20 bits can, 40960 <= A(20,3) <= 43688"},
+      // One word of weight 0 in every size: the bound allows more.
+      {{"--words", "3", "3", "--weight", "0"},
+       "no size up to 20 bits holds 3 words at distance 3 by this search"},
+  };
+  for (const auto& [args, message] : cases) {
+    const ProgramRun run = codes(args);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "hamming-codes: " + message + "\n");
+  }
 }
 
 // A barcode codebook: 16 bits, 4 ones each, distance 4 gives 140 words,

@@ -79,7 +79,7 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
       {{"8", "3", "4"}, "unexpected argument: '4'"},
       {{"--words", "6"}, "--words needs K and DISTANCE (see --help)"},
       {{"--table", "8"}, "--table needs SIZES and DISTANCES (see --help)"},
-      {{"--bogus"}, "unknown option: --bogus"},
+      {{"--bogus"}, "unknown option: '--bogus'"},
       {{"--table", "--words", "3", "8", "3"},
        "--table, --check and --words do not go together"},
       {{"--seed", "3", "--table", "8", "3"},
@@ -87,24 +87,25 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
       {{"--size", "8", "8", "3"}, "--size goes with --check"},
       {{"--check", "-", "--weight", "2"},
        "--weight goes with codes, --words and --table"},
-      {{"21", "3"}, "size must be 0 to 20: 21"},
+      {{"21", "3"}, "size must be 0 to 20: '21'"},
       {{"8-10", "3"},
        "size is not a whole number: '8-10' (a range needs --table)"},
-      {{"--table", "0-21", "3"}, "size must be 0 to 20: 21"},
+      {{"--table", "0-21", "3"}, "size must be 0 to 20: '0-21'"},
       {{"--table", "8", "1-200"},
        "distance range wider than 100 values: '1-200'"},
       {{"--table", "10-8", "3"}, "size range runs backwards: '10-8'"},
       {{"--format", "markdown", "8", "3"},
-       "unknown format: 'markdown' (text, csv, json, c, verilog, vhdl)"},
+       "unknown format: 'markdown' (text, csv, json, c, verilog, "
+       "systemverilog, vhdl)"},
       {{"--table", "8", "3", "--format", "json"},
        "unknown format: 'json' (text, csv, markdown)"},
       {{"--name", "int", "8", "3"},
        "--name is a keyword of C, Verilog or VHDL: 'int'"},
       {{"--format", "verilog", "0", "3"},
-       "--format verilog and vhdl need a size of 1 or more"},
-      {{"--words", "0", "3"}, "--words must be 1 or more: 0"},
-      {{"--check", "-", "--size", "65"}, "--size must be 1 to 64: 65"},
-      {{"8", "3", "--weight", "-1"}, "--weight must not be negative: -1"},
+       "--format verilog needs a size of 1 or more"},
+      {{"--words", "0", "3"}, "--words must be 1 or more: '0'"},
+      {{"--check", "-", "--size", "65"}, "--size must be 1 to 64: '65'"},
+      {{"8", "3", "--weight", "-1"}, "--weight must not be negative: '-1'"},
       {{"8", "3", "--include", "5000000"},
        "start word 5000000 does not fit in 20 bits"},
       // Rules of the space itself, from the engine, before any search.
@@ -123,7 +124,7 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
 
 // A harness may keep searches small: the largest size is the caller's.
 TEST(ParseRequest, RefusesSizesPastTheLargestAsked) {
-  EXPECT_EQ(error_of({"11", "3"}, 10), "size must be 0 to 10: 11");
+  EXPECT_EQ(error_of({"11", "3"}, 10), "size must be 0 to 10: '11'");
   EXPECT_EQ(error_of({"10", "3"}, 10), "");
   EXPECT_EQ(std::get<WordsRequest>(parse_request({"--words", "9", "3"}, 10))
                 .query.largest_size,

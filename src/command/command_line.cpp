@@ -19,14 +19,14 @@ bool looks_like_option(std::string_view arg) {
 }
 
 UsageError not_a_number(std::string_view text, std::string_view what) {
-  return UsageError(std::string(what) + " is not a whole number: '" +
-                    std::string(text) + "'");
+  return UsageError(std::string(what) +
+                    " is not a whole number: " + quoted(text));
 }
 
 // The number text holds, or nothing when it holds no number; throws when
-// the number lies outside the 32-bit range (naming `quoted`).
+// the number lies outside the 32-bit range (quoting `whole`).
 std::optional<int32_t> parse_number(std::string_view text,
-                                    std::string_view quoted,
+                                    std::string_view whole,
                                     std::string_view what) {
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -42,8 +42,8 @@ std::optional<int32_t> parse_number(std::string_view text,
       uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
   if (magnitude.reading == Magnitude::Reading::beyond_64_bits ||
       magnitude.value > limit) {
-    throw UsageError(std::string(what) + " is outside the 32-bit range: '" +
-                     std::string(quoted) + "'");
+    throw UsageError(std::string(what) +
+                     " is outside the 32-bit range: " + quoted(whole));
   }
   const int64_t value = negative ? -static_cast<int64_t>(magnitude.value)
                                  : static_cast<int64_t>(magnitude.value);
@@ -55,6 +55,18 @@ std::optional<int32_t> parse_number(std::string_view text,
 std::size_t range_dash(std::string_view text) { return text.find('-', 1); }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t longest = 60;
+  constexpr std::size_t kept = longest - 3;
+  std::string shown = "'";
+  if (text.size() <= longest) {
+    shown.append(text);
+  } else {
+    shown.append(text.substr(0, kept)).append("...");
+  }
+  return shown.append("'");
+}
 
 bool ParsedArgs::has(std::string_view name) const {
   return std::any_of(
@@ -88,12 +100,10 @@ ParsedArgs parse_args(const std::vector<std::string>& args,
     std::string name = arg.substr(0, equals);
     if (name == "-h") name = "--help";
     const OptionRule* rule = find_rule(rules, name);
-    if (rule == nullptr) throw UsageError("unknown option: " + name);
+    if (rule == nullptr) throw UsageError("unknown option: " + quoted(name));
     if (!rule->takes_value) {
       if (equals != std::string::npos) {
-        std::string message = "option " + name + " takes no value: ";
-        message += arg;
-        throw UsageError(message);
+        throw UsageError("option " + name + " takes no value: " + quoted(arg));
       }
       parsed.options.emplace_back(name, "");
     } else if (equals != std::string::npos) {
@@ -135,8 +145,8 @@ Range number_range(std::string_view text, std::string_view what) {
       parse_number(text.substr(dash + 1), text, what);
   if (!first || !last) throw not_a_number(text, what);
   if (*last < *first) {
-    throw UsageError(std::string(what) + " range runs backwards: '" +
-                     std::string(text) + "'");
+    throw UsageError(std::string(what) +
+                     " range runs backwards: " + quoted(text));
   }
   return {*first, *last};
 }

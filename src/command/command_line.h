@@ -17,6 +17,10 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An argument as a message quotes it: in single quotes, and cut to its
+// first 57 characters and "..." when longer than 60.
+std::string quoted(std::string_view text);
+
 struct OptionRule {
   std::string_view name;  // "--seed"; "-h" style names are aliases below
   bool takes_value;

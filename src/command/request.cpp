@@ -30,6 +30,15 @@ int32_t operand_number(std::string_view text, std::string_view what) {
   }
 }
 
+// A size operand as the command line gave it, quoted when out of range.
+void check_size_operand(int64_t size, std::string_view text,
+                        int32_t largest_size) {
+  if (size < 0 || size > largest_size) {
+    throw UsageError("size must be 0 to " + std::to_string(largest_size) +
+                     ": " + quoted(text));
+  }
+}
+
 // The format named, among the formats of one kind of answer.
 template <typename Format>
 Format format_or_fail(
@@ -40,17 +49,18 @@ Format format_or_fail(
     if (name == known) return format;
     names += (names.empty() ? "" : ", ") + std::string(known);
   }
-  throw UsageError("unknown format: '" + std::string(name) + "' (" + names +
-                   ")");
+  throw UsageError("unknown format: " + quoted(name) + " (" + names + ")");
 }
 
 CodeFormat code_format_or_fail(std::string_view name) {
-  return format_or_fail<CodeFormat>(name, {{"text", CodeFormat::text},
-                                           {"csv", CodeFormat::csv},
-                                           {"json", CodeFormat::json},
-                                           {"c", CodeFormat::c},
-                                           {"verilog", CodeFormat::verilog},
-                                           {"vhdl", CodeFormat::vhdl}});
+  return format_or_fail<CodeFormat>(
+      name, {{"text", CodeFormat::text},
+             {"csv", CodeFormat::csv},
+             {"json", CodeFormat::json},
+             {"c", CodeFormat::c},
+             {"verilog", CodeFormat::verilog},
+             {"systemverilog", CodeFormat::systemverilog},
+             {"vhdl", CodeFormat::vhdl}});
 }
 
 TableFormat table_format_or_fail(std::string_view name) {
@@ -84,8 +94,8 @@ std::vector<WordRange> word_ranges_or_fail(std::string_view text,
     const std::string_view item = text.substr(start, comma - start);
     const Range range = number_range(item, what);
     if (range.first < 0) {
-      throw UsageError(std::string(what) + " must not be negative: '" +
-                       std::string(item) + "'");
+      throw UsageError(std::string(what) +
+                       " must not be negative: " + quoted(item));
     }
     ranges.push_back({range.first, range.last});
     if (comma == text.size()) return ranges;
@@ -123,7 +133,7 @@ void check_operand_count(const std::vector<std::string>& operands, Mode mode) {
   const std::size_t wanted =
       mode == Mode::check ? 0 : (mode == Mode::words ? 1 : 2);
   if (operands.size() > wanted) {
-    throw UsageError("unexpected argument: '" + operands[wanted] + "'");
+    throw UsageError("unexpected argument: " + quoted(operands[wanted]));
   }
   if (operands.size() < wanted) {
     throw UsageError(
@@ -152,13 +162,13 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
   if (const auto words = parsed.value("--words")) {
     values.words = whole_number(*words, "--words");
     if (*values.words < 1) {
-      throw UsageError("--words must be 1 or more: " + *words);
+      throw UsageError("--words must be 1 or more: " + quoted(*words));
     }
   }
   if (const auto size = parsed.value("--size")) {
     values.word_size = whole_number(*size, "size");
     if (*values.word_size < 1 || *values.word_size > most_word_bits) {
-      throw UsageError("--size must be 1 to 64: " + *size);
+      throw UsageError("--size must be 1 to 64: " + quoted(*size));
     }
   }
   if (const auto distance = parsed.value("--distance")) {
@@ -175,7 +185,7 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
   }
   if (const auto name = parsed.value("--name")) {
     if (const auto problem = identifier_problem(*name)) {
-      throw UsageError("--name " + *problem);
+      throw UsageError("--name " + *problem + ": " + quoted(*name));
     }
     values.name = *name;
   }
@@ -187,7 +197,7 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
   if (const auto text = parsed.value("--weight")) {
     weight = whole_number(*text, "weight");
     if (*weight < 0) {
-      throw UsageError("--weight must not be negative: " + *text);
+      throw UsageError("--weight must not be negative: " + quoted(*text));
     }
   }
   std::vector<WordRange> start_words;
@@ -207,12 +217,12 @@ CodeRequest code_request(OptionValues values,
                          int32_t largest_size) {
   const int32_t size = operand_number(operands[0], "size");
   const int32_t distance = operand_number(operands[1], "distance");
-  check_size(size, largest_size);
+  check_size_operand(size, operands[0], largest_size);
   SearchSpace space(params_for(values.limits, size, distance));
   const CodeFormat format = code_format_of(values);
-  if ((format == CodeFormat::verilog || format == CodeFormat::vhdl) &&
-      size < 1) {
-    throw UsageError("--format verilog and vhdl need a size of 1 or more");
+  if (!format_holds_size(format, size)) {
+    throw UsageError("--format " + *values.format +
+                     " needs a size of 1 or more");
   }
   if (values.seed) space.check_seed(*values.seed);
   return {{std::move(space), values.seed}, format, std::move(values.name)};
@@ -222,8 +232,12 @@ WordsRequest words_request(OptionValues values,
                            const std::vector<std::string>& operands,
                            int32_t largest_size) {
   const int32_t distance = operand_number(operands[0], "distance");
-  return {{*values.words, distance, std::move(values.limits), largest_size},
-          code_format_of(values),
+  const CodeFormat format = code_format_of(values);
+  // A format without words of 0 bits looks from 1 bit on.
+  const int32_t smallest_size = format_holds_size(format, 0) ? 0 : 1;
+  return {{*values.words, distance, std::move(values.limits), largest_size,
+           smallest_size},
+          format,
           std::move(values.name)};
 }
 
@@ -231,12 +245,12 @@ TableRequest table_request(OptionValues values,
                            const std::vector<std::string>& operands,
                            int32_t largest_size) {
   const Range sizes = number_range(operands[0], "size");
-  check_size(sizes.first, largest_size);
-  check_size(sizes.last, largest_size);
+  check_size_operand(sizes.first, operands[0], largest_size);
+  check_size_operand(sizes.last, operands[0], largest_size);
   const Range distances = number_range(operands[1], "distance");
   if (distances.last - distances.first >= table_distances) {
-    throw UsageError("distance range wider than 100 values: '" + operands[1] +
-                     "'");
+    throw UsageError("distance range wider than 100 values: " +
+                     quoted(operands[1]));
   }
   return {
       {static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),

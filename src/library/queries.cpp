@@ -174,9 +174,9 @@ std::optional<int32_t> actual_minimum_distance(
 
 SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
                            const QueryProgress& progress) {
-  return sweep_all_seeds(space, engine,
-                         {.progress = progress_of(
-                              progress, {space.size(), space.distance()})});
+  return sweep_all_seeds(
+      space, engine,
+      {.progress = progress_of(progress, {space.size(), space.distance()})});
 }
 
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
@@ -214,7 +214,11 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
     throw QueryError("the number of words must be 1 or more: " +
                      std::to_string(k));
   }
-  for (int32_t size = 0; size <= query.largest_size; ++size) {
+  const KnownCodes& known = KnownCodes::built_in();
+  for (int32_t size = query.smallest_size; size <= query.largest_size; ++size) {
+    // No code of this size holds K words: no search needed to know it.
+    const std::optional<KnownSize> bound = known.size_of(size, query.distance);
+    if (bound && bound->upper < k) continue;
     const std::optional<SearchSpace> space =
         space_if_sound(params_for(query.limits, size, query.distance));
     if (!space) continue;
@@ -250,9 +254,19 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
     }
     return code;
   }
-  throw NoAnswer("no size up to " + std::to_string(query.largest_size) +
-                 " bits holds " + std::to_string(k) + " words at distance " +
-                 std::to_string(query.distance) + " by this search");
+  const std::string asked =
+      "no size up to " + std::to_string(query.largest_size) + " bits holds " +
+      std::to_string(k) + (k == 1 ? " word" : " words") + " at distance " +
+      std::to_string(query.distance);
+  const std::optional<KnownSize> largest =
+      known.size_of(query.largest_size, query.distance);
+  if (largest && largest->upper < k) {
+    throw NoAnswer(
+        asked + ": no code of " + std::to_string(query.largest_size) +
+        " bits can, " +
+        known_size_text(*largest, query.largest_size, query.distance));
+  }
+  throw NoAnswer(asked + " by this search");
 }
 
 CodeTable find_table(const TableQuery& query, const Engine& engine,

@@ -99,15 +99,16 @@ struct CodeQuery {
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
                     const QueryProgress& progress = {});
 
-// K words at the distance: the smallest size (up to largest_size) at which
-// some seed's code has K members, from the smallest such seed; the start
-// words first, then the smallest of the other members. Throws QueryError
+// K words at the distance: the smallest size (from smallest_size up to
+// largest_size) at which some seed's code has K members, from the smallest
+// such seed; the start words first, then the smallest of the other members. Throws QueryError
 // for a count below 1, NoAnswer when no size holds it.
 struct WordsQuery {
   int32_t count;
   int32_t distance;
   SpaceLimits limits;
   int32_t largest_size = largest_search_size;
+  int32_t smallest_size = 0;
 };
 FoundCode find_words(const WordsQuery& query, const Engine& engine,
                      const QueryProgress& progress = {});

@@ -39,7 +39,55 @@ const std::set<std::string, std::less<>> keywords = {
     "process", "pure", "range", "record", "reg", "reject", "rem", "report",
     "return", "rol", "ror", "select", "severity", "shared", "sla", "sll", "sra",
     "srl", "subtype", "then", "to", "transport", "type", "unaffected", "units",
-    "until", "use", "variable", "wait", "when", "wire", "with", "xnor"};
+    "until", "use", "variable", "wait", "when", "wire", "with", "xnor", "casex",
+    "casez", "deassign", "defparam", "disable", "edge", "endgenerate",
+    "endprimitive", "endspecify", "endtable", "endtask", "event", "force",
+    "forever", "fork", "genvar", "highz0", "highz1", "ifnone", "join", "large",
+    "macromodule", "medium", "negedge", "nmos", "notif0", "notif1", "pmos",
+    "posedge", "primitive", "pull0", "pull1", "pulldown", "pullup", "rcmos",
+    "real", "realtime", "release", "repeat", "rnmos", "rpmos", "rtran",
+    "scalared", "small", "specify", "specparam", "strong0", "strong1",
+    "supply0", "supply1", "table", "task", "time", "tran", "tri", "tri0",
+    "tri1", "triand", "trior", "trireg", "vectored", "wand", "weak0", "weak1",
+    "wor",
+    // SystemVerilog
+    "always_comb", "always_ff", "always_latch", "assume", "before", "bind",
+    "bins", "binsof", "bit", "byte", "chandle", "checker", "clocking",
+    "constraint", "context", "cover", "covergroup", "coverpoint", "cross",
+    "dist", "endchecker", "endclass", "endclocking", "endgroup", "endinterface",
+    "endpackage", "endprogram", "endproperty", "endsequence", "eventually",
+    "expect", "extends", "final", "first_match", "foreach", "forkjoin",
+    "global", "iff", "ignore_bins", "illegal_bins", "implements", "implies",
+    "import", "inside", "interconnect", "interface", "intersect", "join_any",
+    "join_none", "let", "local", "logic", "longint", "matches", "modport",
+    "nettype", "nexttime", "packed", "priority", "program", "property", "rand",
+    "randc", "randcase", "randsequence", "ref", "reject_on", "s_always",
+    "s_eventually", "s_nexttime", "s_until", "s_until_with", "sequence",
+    "shortint", "shortreal", "soft", "solve", "string", "strong", "super",
+    "sync_accept_on", "sync_reject_on", "tagged", "throughout", "timeprecision",
+    "timeunit", "typedef", "unique", "unique0", "until_with", "untyped", "var",
+    "wait_order", "weak", "wildcard", "within",
+    // C23
+    "typeof", "typeof_unqual"};
+
+// Names <stdint.h> declares or reserves: the exact-width, least, fast,
+// pointer and greatest types, and the macros of their limits and constants.
+bool is_stdint_name(std::string_view name) {
+  const auto ends_with = [name](std::string_view end) {
+    return name.size() > end.size() &&
+           name.substr(name.size() - end.size()) == end;
+  };
+  const auto starts_with = [name](std::string_view start) {
+    return name.substr(0, start.size()) == start;
+  };
+  const bool integer_type =
+      (starts_with("int") || starts_with("uint")) && ends_with("_t");
+  const bool limit_macro =
+      ends_with("_MAX") || ends_with("_MIN") ||
+      ((starts_with("INT") || starts_with("UINT")) && ends_with("_C")) ||
+      ends_with("_WIDTH");
+  return integer_type || limit_macro;
+}
 
 // The smallest unsigned fixed-width C type that holds `size` bits.
 std::string c_type_for(int32_t size) {
@@ -78,8 +126,17 @@ std::string heading(const FoundCode& code) {
   return text;
 }
 
+std::string words_text(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " word" : " words");
+}
+
 std::string members_text(int64_t count) {
   return std::to_string(count) + (count == 1 ? " member" : " members");
+}
+
+// Without a seed and without start words the space holds no word at all.
+bool space_is_empty(const FoundCode& code) {
+  return !code.seed && code.params.start_words.empty();
 }
 
 std::string seed_text(const FoundCode& code) {
@@ -87,21 +144,31 @@ std::string seed_text(const FoundCode& code) {
                    : "the start words alone (no seed fits)";
 }
 
+// Where the code comes from, for the comments of generated code.
+std::string origin_text(const FoundCode& code) {
+  return space_is_empty(code) ? "no word of the space (it is empty)"
+                              : "from " + seed_text(code);
+}
+
 void write_text(const FoundCode& code, std::ostream& out) {
   const int32_t size = code.params.size;
   out << heading(code) << '\n';
   switch (code.origin) {
     case CodeOrigin::largest:
-      out << "largest code: " << members_text(code.code_size)
-          << (code.seed ? ", first reached from " : ", grown from ")
-          << seed_text(code) << '\n';
+      out << "largest code: " << members_text(code.code_size);
+      if (space_is_empty(code)) {
+        out << ", no word of the space (it is empty)\n";
+      } else {
+        out << (code.seed ? ", first reached from " : ", grown from ")
+            << seed_text(code) << '\n';
+      }
       break;
     case CodeOrigin::chosen_seed:
       out << "code grown from " << seed_text(code) << ": "
           << members_text(code.code_size) << '\n';
       break;
     case CodeOrigin::words:
-      out << code.members.size() << " words from the code grown from "
+      out << words_text(code.members.size()) << " from the code grown from "
           << seed_text(code) << " (" << members_text(code.code_size) << ")\n";
       break;
   }
@@ -112,9 +179,9 @@ void write_text(const FoundCode& code, std::ostream& out) {
   }
   if (code.shortest_known_length && code.shortest_known && code.words_asked) {
     const int32_t n = *code.shortest_known_length;
-    out << "shortest length known to hold " << *code.words_asked
-        << " words at distance " << code.params.distance << ": " << n
-        << " bits, "
+    out << "shortest length known to hold "
+        << words_text(static_cast<std::size_t>(*code.words_asked))
+        << " at distance " << code.params.distance << ": " << n << " bits, "
         << known_size_text(*code.shortest_known, n, code.params.distance)
         << '\n';
   }
@@ -126,7 +193,8 @@ void write_text(const FoundCode& code, std::ostream& out) {
   if (actual) {
     out << *actual << '\n';
   } else {
-    out << "none (a single member)\n";
+    out << (code.members.empty() ? "none (no members)\n"
+                                 : "none (a single member)\n");
   }
 }
 
@@ -162,20 +230,36 @@ void write_json(const FoundCode& code, std::ostream& out) {
       << "}\n";
 }
 
+// Upper case, as include guards are.
+std::string guard_of(const std::string& name) {
+  std::string guard = "HAMMING_CODES_";
+  for (const char c : name) {
+    guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return guard + "_H";
+}
+
+// A header: an include guard, the array (none for an empty code: C has no
+// empty arrays) and its length.
 void write_c(const FoundCode& code, const std::string& name,
              std::ostream& out) {
-  out << "/* " << heading(code) << ": " << code.members.size()
-      << " words, from " << seed_text(code) << ". */\n"
-      << "#include <stdint.h>\n\n"
-      << "static const " << c_type_for(code.params.size) << ' ' << name << "["
-      << code.members.size() << "] = {";
-  for (std::size_t i = 0; i < code.members.size(); ++i) {
-    out << (i % 8 == 0 ? "\n    " : " ")
-        << hex_literal(code.members[i], code.params.size)
-        << (i + 1 < code.members.size() ? "," : "");
+  const std::string guard = guard_of(name);
+  out << "/* " << heading(code) << ": " << words_text(code.members.size())
+      << ", " << origin_text(code) << ". */\n"
+      << "#ifndef " << guard << "\n#define " << guard << "\n\n";
+  if (!code.members.empty()) {
+    out << "#include <stdint.h>\n\n"
+        << "static const " << c_type_for(code.params.size) << ' ' << name << "["
+        << code.members.size() << "] = {";
+    for (std::size_t i = 0; i < code.members.size(); ++i) {
+      out << (i % 8 == 0 ? "\n    " : " ")
+          << hex_literal(code.members[i], code.params.size)
+          << (i + 1 < code.members.size() ? "," : "");
+    }
+    out << "\n};\n";
   }
-  out << "\n};\nenum { " << name << "_length = " << code.members.size()
-      << " };\n";
+  out << "enum { " << name << "_length = " << code.members.size()
+      << " };\n\n#endif\n";
 }
 
 std::string binary_literal(int32_t word, int32_t size) {
@@ -185,8 +269,8 @@ std::string binary_literal(int32_t word, int32_t size) {
 void write_verilog(const FoundCode& code, const std::string& name,
                    std::ostream& out) {
   const int32_t size = code.params.size;
-  out << "// " << heading(code) << ": " << code.members.size()
-      << " words, from " << seed_text(code) << ".\n";
+  out << "// " << heading(code) << ": " << words_text(code.members.size())
+      << ", " << origin_text(code) << ".\n";
   for (std::size_t i = 0; i < code.members.size(); ++i) {
     out << "localparam [" << size - 1 << ":0] " << name << '_' << i << " = "
         << size << "'b" << binary_literal(code.members[i], size) << ";\n";
@@ -198,8 +282,8 @@ void write_verilog(const FoundCode& code, const std::string& name,
 void write_vhdl(const FoundCode& code, const std::string& name,
                 std::ostream& out) {
   const int32_t size = code.params.size;
-  out << "-- " << heading(code) << ": " << code.members.size()
-      << " words, from " << seed_text(code) << ".\n"
+  out << "-- " << heading(code) << ": " << words_text(code.members.size())
+      << ", " << origin_text(code) << ".\n"
       << "library ieee;\nuse ieee.std_logic_1164.all;\n\n"
       << "package " << name << "_pkg is\n";
   for (std::size_t i = 0; i < code.members.size(); ++i) {
@@ -209,6 +293,27 @@ void write_vhdl(const FoundCode& code, const std::string& name,
   }
   out << "  constant " << name << "_count : natural := " << code.members.size()
       << ";\nend package " << name << "_pkg;\n";
+}
+
+// A package with the members as an enum type, what SystemVerilog designs
+// use for state encodings; an empty code has the count alone (an enum needs
+// a member).
+void write_systemverilog(const FoundCode& code, const std::string& name,
+                         std::ostream& out) {
+  const int32_t size = code.params.size;
+  out << "// " << heading(code) << ": " << words_text(code.members.size())
+      << ", " << origin_text(code) << ".\n"
+      << "package " << name << "_pkg;\n";
+  if (!code.members.empty()) {
+    out << "  typedef enum logic [" << size - 1 << ":0] {";
+    for (std::size_t i = 0; i < code.members.size(); ++i) {
+      out << (i > 0 ? "," : "") << "\n    " << name << '_' << i << " = " << size
+          << "'b" << binary_literal(code.members[i], size);
+    }
+    out << "\n  } " << name << "_e;\n";
+  }
+  out << "  localparam int " << name << "_count = " << code.members.size()
+      << ";\nendpackage\n";
 }
 
 }  // namespace
@@ -225,17 +330,26 @@ std::optional<std::string> identifier_problem(std::string_view name) {
       name.size() <= 64;
   if (!shaped) {
     return "must be a letter, then letters, digits and single "
-           "underscores, not ending in one (64 at most): '" +
-           std::string(name) + "'";
+           "underscores, not ending in one (64 at most)";
   }
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   });
   if (keywords.count(lower) != 0) {
-    return "is a keyword of C, Verilog or VHDL: '" + std::string(name) + "'";
+    return "is a keyword of C, Verilog or VHDL";
+  }
+  if (is_stdint_name(name)) {
+    return "is a name of <stdint.h>, which the C code includes";
   }
   return std::nullopt;
+}
+
+bool format_holds_size(CodeFormat format, int32_t size) {
+  const bool vectors = format == CodeFormat::verilog ||
+                       format == CodeFormat::systemverilog ||
+                       format == CodeFormat::vhdl;
+  return size >= 1 || !vectors;
 }
 
 void write_code(const FoundCode& code, CodeFormat format,
@@ -253,5 +367,7 @@ void write_code(const FoundCode& code, CodeFormat format,
       return write_verilog(code, name, out);
     case CodeFormat::vhdl:
       return write_vhdl(code, name, out);
+    case CodeFormat::systemverilog:
+      return write_systemverilog(code, name, out);
   }
 }

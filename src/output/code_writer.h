@@ -10,15 +10,19 @@
 
 #include "library/results.h"
 
-enum class CodeFormat { text, csv, json, c, verilog, vhdl };
+enum class CodeFormat { text, csv, json, c, verilog, systemverilog, vhdl };
 
 // Why `name` cannot name the code in C, Verilog and VHDL (a letter, then
 // letters, digits and single underscores, not ending in one, and no
-// keyword), as the rest of a sentence that names it ("is a keyword...");
-// nothing when it can.
+// keyword), as the rest of a sentence that names it ("is a keyword of C,
+// Verilog or VHDL"); nothing when it can.
 std::optional<std::string> identifier_problem(std::string_view name);
 
-// Writes the code; `name` names it in C, Verilog and VHDL. Verilog and VHDL
-// need a size of 1 or more (the caller checks).
+// Whether the format writes words of `size` bits: Verilog, SystemVerilog
+// and VHDL have no vectors of 0 bits.
+bool format_holds_size(CodeFormat format, int32_t size);
+
+// Writes the code; `name` names it in C, Verilog, SystemVerilog and VHDL.
+// Formats write only the sizes they hold (format_holds_size).
 void write_code(const FoundCode& code, CodeFormat format,
                 const std::string& name, std::ostream& out);
