@@ -135,6 +135,36 @@ TEST(Progress, LongSearchesTellTheShareDone) {
   EXPECT_EQ(updates.back(), "");
 }
 
+// Ctrl-C during a search erases the progress line before the program ends
+// as the signal asks.
+TEST(Progress, CtrlCErasesTheLine) {
+  ProgramOptions options;
+  options.args = {"18", "5"};
+  options.stderr_terminal_columns = 80;
+  options.interrupt_when_err_holds = "%\x1b[K";  // an update written whole
+  options.time_limit_seconds = 900;
+  const ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.end_signal, SIGINT);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> updates = progress_updates(run.err);
+  ASSERT_GE(updates.size(), 2u);
+  EXPECT_EQ(updates.back(), "");
+  EXPECT_EQ(run.err.substr(run.err.size() - 4), "\r\x1b[K");
+}
+
+// --help and --version answer whatever the engine settings are.
+TEST(Settings, HelpAndVersionAnswerDespiteBadSettings) {
+  for (const char* arg : {"--help", "--version"}) {
+    ProgramOptions options;
+    options.args = {arg};
+    options.environment = {{"HAMMING_ISA", "bogus"}, {"HAMMING_THREADS", "0"}};
+    const ProgramRun run = run_program(HAMMING_CODES, options);
+    EXPECT_EQ(run.exit_status, 0) << arg;
+    EXPECT_EQ(run.err, "") << arg;
+    EXPECT_NE(run.out, "") << arg;
+  }
+}
+
 TEST(SweepBench, RefusesSizesItCannotTime) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"21"},
                                                {"21", "3"},

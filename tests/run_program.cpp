@@ -146,6 +146,7 @@ ProgramRun run_program(const std::string& executable,
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
   int open_pipes = 2;
+  bool interrupted = false;
   while (open_pipes > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -162,6 +163,12 @@ ProgramRun run_program(const std::string& executable,
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        if (!interrupted && !options.interrupt_when_err_holds.empty() &&
+            run.err.find(options.interrupt_when_err_holds) !=
+                std::string::npos) {
+          kill(pid, SIGINT);
+          interrupted = true;
+        }
       } else {
         close(fds[i].fd);
         fds[i].fd = -1;
@@ -177,6 +184,7 @@ ProgramRun run_program(const std::string& executable,
   wait4(pid, &status, 0, &usage);
   feeder.join();
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.end_signal = WTERMSIG(status);
   run.peak_memory_kb = usage.ru_maxrss;
   return run;
 }

@@ -9,6 +9,7 @@ struct ProgramRun {
   std::string out;
   std::string err;
   int exit_status = -1;     // -1 when it did not exit normally
+  int end_signal = 0;       // the signal that ended it, if one did
   bool timed_out = false;   // killed because it ran too long or wrote too much
   long peak_memory_kb = 0;  // largest resident set of the child
 };
@@ -40,6 +41,8 @@ struct ProgramOptions {
   bool host_tool = false;
   // Variables set in the child's environment, beside those it inherits.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Sends SIGINT (Ctrl-C) once standard error holds this text.
+  std::string interrupt_when_err_holds;
   double time_limit_seconds = 60;
   std::size_t output_limit_bytes = 16u << 20;
 };

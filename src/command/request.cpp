@@ -267,6 +267,15 @@ CheckRequest check_request(const OptionValues& values, std::string file) {
 
 }  // namespace
 
+bool asks_help_or_version(const std::vector<std::string>& args) {
+  try {
+    const ParsedArgs parsed = parse_args(args, option_rules);
+    return parsed.has("--help") || parsed.has("--version");
+  } catch (const UsageError&) {
+    return false;
+  }
+}
+
 Request parse_request(const std::vector<std::string>& args,
                       int32_t largest_size) {
   const ParsedArgs parsed = parse_args(args, option_rules);

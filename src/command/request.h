@@ -45,6 +45,10 @@ struct CheckRequest {
 using Request = std::variant<HelpRequest, VersionRequest, CodeRequest,
                              WordsRequest, TableRequest, CheckRequest>;
 
+// Whether the arguments ask for --help or --version alone, which answer
+// whatever the engine settings are.
+bool asks_help_or_version(const std::vector<std::string>& args);
+
 // Reads the arguments (without the program's name). Sizes above
 // largest_size are refused. Throws UsageError for a bad command line,
 // QueryError for numbers no query takes, and SearchError for start words or

@@ -22,13 +22,17 @@ std::string cell_text(const TableCell& cell) {
          std::string(cell.optimal() ? optimal_mark : "");
 }
 
+// CSV marks a cell whose start words do not fit its size apart from one
+// where no seed fits: "n/a" in both columns there, "-" for the seed here.
+constexpr std::string_view unsound_mark = "n/a";
+
 void write_csv(const CodeTable& table, std::ostream& out) {
   out << "size,distance,max_member_size,min_codeword,best_known_lower,"
          "best_known_upper\n";
   for (const TableCell& c : table.cells) {
     out << c.size << ',' << c.distance << ',';
     if (c.best) out << c.best->member_count << ',' << seed_or_dash(*c.best);
-    if (!c.best) out << ',';
+    if (!c.best) out << unsound_mark << ',' << unsound_mark;
     out << ',';
     if (c.known) out << c.known->lower << ',' << c.known->upper;
     if (!c.known) out << ',';

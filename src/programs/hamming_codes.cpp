@@ -3,11 +3,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "command/codes_command.h"
+#include "command/request.h"
 #include "programs/program_engine.h"
 
 namespace {
@@ -22,14 +24,34 @@ int terminal_columns() {
   return size.ws_col;
 }
 
+// Ctrl-C (or a kill) while the progress line shows erases it before the
+// program ends as the signal asks.
+extern "C" void erase_progress_and_end(int signal_number) {
+  constexpr char erase[] = "\r\x1b[K";
+  (void)!write(STDERR_FILENO, erase, sizeof erase - 1);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::optional<Engine> engine =
-      engine_for_program("hamming-codes", std::cerr);
-  if (!engine) return 2;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // --help and --version answer even where the settings are unusable.
+  std::optional<Engine> engine;
+  if (asks_help_or_version(args)) {
+    engine = Engine{Isa::baseline, 1};
+  } else {
+    engine = engine_for_program("hamming-codes", std::cerr);
+    if (!engine) return 2;
+  }
+  const int columns = terminal_columns();
+  if (columns > 0) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+      std::signal(signal_number, erase_progress_and_end);
+    }
+  }
   return run_codes_command(args, std::cout, std::cerr,
-                           {*engine, &std::cin, std::cerr, terminal_columns()});
+                           {*engine, &std::cin, std::cerr, columns});
 }

@@ -98,8 +98,10 @@ def test_words_and_tables_are_the_commands(limits):
                   *limit_args(limits)).splitlines()[1:]
     as_text = [",".join("" if v is None else str(v) for k, v in row.items()
                         if k != "optimal") for row in rows]
-    # The command marks a cell without a seed with "-".
-    assert as_text == [line.replace(",-,", ",,") for line in csv]
+    # The command marks a cell without a seed with "-", one whose start
+    # words do not fit with "n/a".
+    assert as_text == [line.replace(",-,", ",,").replace("n/a", "")
+                       for line in csv]
 
 
 @pytest.mark.parametrize("size", range(0, 7))
