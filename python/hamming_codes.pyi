@@ -72,6 +72,7 @@ def check(
     *,
     size: Optional[int] = None,
     distance: Optional[int] = None,
+    read: Optional[str] = None,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
 ) -> dict[str, object]: ...

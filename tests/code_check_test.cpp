@@ -72,15 +72,17 @@ TEST(ScanPairs, MatchesThePlainPairwiseScan) {
 }
 
 WordList read_text(const std::string& text,
-                   std::optional<int32_t> size = std::nullopt) {
+                   std::optional<int32_t> size = std::nullopt,
+                   WordReading reading = WordReading::by_look) {
   std::istringstream in(text);
-  return read_word_list(in, "codes.txt", size);
+  return read_word_list(in, "codes.txt", size, reading);
 }
 
 std::string error_of(const std::string& text,
-                     std::optional<int32_t> size = std::nullopt) {
+                     std::optional<int32_t> size = std::nullopt,
+                     WordReading reading = WordReading::by_look) {
   try {
-    read_text(text, size);
+    read_text(text, size, reading);
   } catch (const WordListError& e) {
     return e.what();
   }
@@ -96,11 +98,71 @@ TEST(WordLists, ReadBinaryStringsAndNumbers) {
   EXPECT_EQ(numbers.words, (std::vector<uint64_t>{7, 31, 5}));
   EXPECT_EQ(numbers.size, 5);  // the fewest bits that hold 31
   EXPECT_EQ(read_text("7\n9\n", 8).size, 8);
-  // 0s and 1s of another length than --size are decimal numbers.
-  EXPECT_EQ(read_text("10\n11\n", 6).words, (std::vector<uint64_t>{10, 11}));
   EXPECT_EQ(read_text("101\n", 3).words, (std::vector<uint64_t>{5}));
   EXPECT_EQ(read_text("18446744073709551615\n").size, 64);
   EXPECT_EQ(read_text(std::string(64, '1') + "\n").words.front(), ~uint64_t{0});
+}
+
+// A list is read as it looks, or as asked; never guessed: 0s and 1s and
+// other numbers in one list are refused unless the reading is given.
+TEST(WordLists, ReadAsTheyLookOrAsAsked) {
+  struct Case {
+    std::string text;
+    std::optional<int32_t> size;
+    WordReading reading;
+    std::vector<uint64_t> words;
+    int32_t list_size;
+  };
+  const std::vector<Case> cases = {
+      // Shorter 0s and 1s take leading zeros to the size.
+      {"0101\n11\n", 8, WordReading::by_look, {5, 3}, 8},
+      {"10\n11\n", 6, WordReading::by_look, {2, 3}, 6},
+      // "0" and "1" read alike either way and decide nothing.
+      {"0\n7\n25\n", std::nullopt, WordReading::by_look, {0, 7, 25}, 5},
+      {"1\n0\n", std::nullopt, WordReading::by_look, {1, 0}, 1},
+      {"000\n011\n101\n", std::nullopt, WordReading::by_look, {0, 3, 5}, 3},
+      // As asked.
+      {"000\n011\n101\n7\n",
+       std::nullopt,
+       WordReading::number,
+       {0, 11, 101, 7},
+       7},
+      {"0101\n11\n", 8, WordReading::number, {101, 11}, 8},
+      {"0101\n11\n", 4, WordReading::binary, {5, 3}, 4},
+      // A byte-order mark, and a comment of any length.
+      {"\xef\xbb\xbf"
+       "01\n# " +
+           std::string(10000, 'x') + "\n10\n",
+       std::nullopt,
+       WordReading::by_look,
+       {1, 2},
+       2},
+  };
+  for (const Case& c : cases) {
+    const WordList list = read_text(c.text, c.size, c.reading);
+    EXPECT_EQ(list.words, c.words) << c.text.substr(0, 20);
+    EXPECT_EQ(list.size, c.list_size) << c.text.substr(0, 20);
+  }
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"000\n011\n101\n110\n7\n",
+       "codes.txt: line 1 ('000') is 0s and 1s, line 5 ('7') a number: say "
+       "how to read the list, binary or number"},
+      {"12\n0\n10\n",
+       "codes.txt: line 3 ('10') is 0s and 1s, line 1 ('12') a number: say "
+       "how to read the list, binary or number"},
+      {std::string("1\0"
+                   "2\n",
+                   4),
+       "codes.txt:1: not a word: '1\\x002' (0s and 1s, a decimal number, 0x "
+       "or 0b)"},
+  };
+  for (const auto& [text, message] : refused) {
+    EXPECT_EQ(error_of(text), message);
+  }
+  EXPECT_EQ(error_of("0101\n011011\n", 4),
+            "codes.txt:2: '011011' has 6 binary digits, more than the size 4");
+  EXPECT_EQ(error_of("0101\n7\n", std::nullopt, WordReading::binary),
+            "codes.txt:2: not a word of 0s and 1s: '7'");
 }
 
 TEST(WordLists, RefuseWhatIsNoWordNamingItsLine) {
@@ -115,7 +177,7 @@ TEST(WordLists, RefuseWhatIsNoWordNamingItsLine) {
             "'12 13'");
   EXPECT_EQ(error_of("0011\n# x\n001\n"),
             "codes.txt:3: '001' has 3 binary digits, the words before it 4 "
-            "(give --size for decimal numbers)");
+            "(a size pads them with leading zeros)");
   EXPECT_EQ(error_of("1\n300\n", 8),
             "codes.txt:2: '300' does not fit in 8 bits");
   EXPECT_EQ(error_of("18446744073709551616\n"),

@@ -345,7 +345,7 @@ TEST(CheckCommand, ShortensALongListOfClosePairs) {
   std::string many;
   for (int word = 0; word < 64; ++word) many += std::to_string(word) + "\n";
   ProgramOptions options;
-  options.args = {"--check", "-", "--distance=2"};
+  options.args = {"--check", "-", "--distance=2", "--read=number"};
   options.input = many;
   const ProgramRun run = run_program(HAMMING_CODES, options);
   EXPECT_EQ(run.exit_status, 1);
@@ -366,7 +366,8 @@ TEST(CheckCommand, GivesTheSameFactsAsJson) {
             "\"closest_pair\": {\"lines\": [2, 3], \"words\": [0, 7], "
             "\"distance\": 3}, \"detects\": 2, \"corrects\": 1, "
             "\"best_known_lower\": 4, \"best_known_upper\": 4, "
-            "\"duplicates\": [], \"distance_distribution\": {\"3\": 4, "
+            "\"duplicate_groups\": 0, \"duplicates\": [], "
+            "\"distance_distribution\": {\"3\": 4, "
             "\"4\": 2}, \"weight_distribution\": {\"0\": 1, \"3\": 2, \"4\": "
             "1}, \"linear\": true, \"dimension\": 2, \"required_distance\": "
             "3, \"too_close_count\": 0, \"too_close\": []}\n");

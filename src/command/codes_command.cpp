@@ -53,6 +53,9 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   fewest that hold the largest)
   --distance D    with --check: the distance the list must keep; the pairs
                   too close are listed and the exit status is 1
+  --read R        with --check: read every word as binary (0s and 1s, shorter
+                  ones padded to --size) or as a number; by default each as
+                  it looks, and a list of both kinds is refused
   -h, --help      show this help
   --version       show the version
 
@@ -177,7 +180,7 @@ class Runner {
     }
     const WordList list = read_word_list(
         *in, request.file == "-" ? "standard input" : request.file,
-        request.word_size);
+        request.word_size, request.reading);
     const CodeCheck check =
         check_code(list, request.required_distance, setup_.engine);
     write_check(check, request.format, out_);

@@ -14,7 +14,7 @@ const std::vector<OptionRule> option_rules = {
     {"--seed", true},    {"--format", true},   {"--check", true},
     {"--size", true},    {"--distance", true}, {"--words", true},
     {"--exclude", true}, {"--weight", true},   {"--include", true},
-    {"--name", true},
+    {"--name", true},    {"--read", true},
 };
 
 enum class Mode { code, words, table, check };
@@ -43,13 +43,15 @@ void check_size_operand(int64_t size, std::string_view text,
 template <typename Format>
 Format format_or_fail(
     std::string_view name,
-    const std::vector<std::pair<std::string_view, Format>>& formats) {
+    const std::vector<std::pair<std::string_view, Format>>& formats,
+    std::string_view what = "format") {
   std::string names;
   for (const auto& [known, format] : formats) {
     if (name == known) return format;
     names += (names.empty() ? "" : ", ") + std::string(known);
   }
-  throw UsageError("unknown format: " + quoted(name) + " (" + names + ")");
+  throw UsageError("unknown " + std::string(what) + ": " + quoted(name) + " (" +
+                   names + ")");
 }
 
 CodeFormat code_format_or_fail(std::string_view name) {
@@ -122,6 +124,7 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
                 "a single code (not --table, --check or --words)");
   check_belongs(parsed, "--size", mode == Mode::check, "--check");
   check_belongs(parsed, "--distance", mode == Mode::check, "--check");
+  check_belongs(parsed, "--read", mode == Mode::check, "--check");
   check_belongs(parsed, "--name", one_code, "a code or --words");
   for (const char* option : {"--exclude", "--weight", "--include"}) {
     check_belongs(parsed, option, mode != Mode::check,
@@ -150,6 +153,7 @@ struct OptionValues {
   std::optional<int32_t> word_size;
   std::optional<int32_t> required_distance;
   std::optional<std::string> format;
+  WordReading reading = WordReading::by_look;
   std::string name = "code";
   SpaceLimits limits;
 };
@@ -173,6 +177,12 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
   }
   if (const auto distance = parsed.value("--distance")) {
     values.required_distance = whole_number(*distance, "distance");
+  }
+  if (const auto reading = parsed.value("--read")) {
+    values.reading = format_or_fail<WordReading>(
+        *reading,
+        {{"binary", WordReading::binary}, {"number", WordReading::number}},
+        "reading");
   }
   // A format's name is checked among its mode's formats.
   values.format = parsed.value("--format");
@@ -262,6 +272,7 @@ TableRequest table_request(OptionValues values,
 CheckRequest check_request(const OptionValues& values, std::string file) {
   return {
       std::move(file), values.word_size, values.required_distance,
+      values.reading,
       values.format ? check_format_or_fail(*values.format) : CheckFormat::text};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/queries.h"
+#include "library/word_list.h"
 #include "output/check_report.h"
 #include "output/code_writer.h"
 #include "output/table_writer.h"
@@ -39,6 +40,7 @@ struct CheckRequest {
   std::string file;  // "-" for standard input
   std::optional<int32_t> word_size;
   std::optional<int32_t> required_distance;
+  WordReading reading;
   CheckFormat format;
 };
 

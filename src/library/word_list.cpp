@@ -4,14 +4,10 @@
 #include <bit>
 
 #include "support/magnitude.h"
+#include "support/printable.h"
 #include "support/read_error.h"
 
 namespace {
-
-struct Token {
-  std::string text;
-  int64_t line;
-};
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -24,9 +20,18 @@ std::string where(std::string_view name, int64_t line) {
   return std::string(name) + ":" + std::to_string(line) + ": ";
 }
 
-// Longer lines hold no word: they end the reading (a list is no stream of
-// endless bytes, such as /dev/zero).
-constexpr std::size_t longest_line = 4096;
+// A word as a message quotes it: one line whatever bytes it holds.
+std::string shown(std::string_view word) {
+  std::string text = "'";
+  text.append(printable(word));
+  return text.append("'");
+}
+
+// Longer words end the reading (a list is no stream of endless bytes, such
+// as /dev/zero); a comment may run on.
+constexpr std::size_t longest_word_line = 4096;
+
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
 // The next character, or eof; a failed read is no end of the list.
 int next_char(std::streambuf& buffer, std::string_view name) {
@@ -38,96 +43,187 @@ int next_char(std::streambuf& buffer, std::string_view name) {
   }
 }
 
-// Reads one line into `line`; false at the end of input.
-bool read_line(std::istream& in, std::string& line, std::string_view name,
+// Reads the text of one line before any '#' into `text`, the rest skipped;
+// false at the end of input.
+bool read_line(std::streambuf& buffer, std::string& text, std::string_view name,
                int64_t number) {
-  line.clear();
-  std::streambuf& buffer = *in.rdbuf();
+  text.clear();
+  bool in_comment = false;
+  bool any = false;
   for (int c = next_char(buffer, name); c != std::char_traits<char>::eof();
        c = next_char(buffer, name)) {
+    any = true;
     if (c == '\n') return true;
-    if (line.size() == longest_line) {
+    if (c == '#') in_comment = true;
+    if (in_comment) continue;
+    if (text.size() == longest_word_line) {
       throw WordListError(where(name, number) + "line longer than " +
-                          std::to_string(longest_line) + " characters");
+                          std::to_string(longest_word_line) + " characters");
     }
-    line.push_back(static_cast<char>(c));
+    text.push_back(static_cast<char>(c));
   }
-  return !line.empty();
+  return any;
 }
 
-// The one word of each line that holds one, with its line number.
-std::vector<Token> tokens_of(std::istream& in, std::string_view name) {
-  std::vector<Token> tokens;
-  std::string line;
-  for (int64_t number = 1; read_line(in, line, name, number); ++number) {
-    line = line.substr(0, line.find('#'));
-    const auto first = std::find_if_not(line.begin(), line.end(), is_blank);
-    const auto last =
-        std::find_if_not(line.rbegin(), line.rend(), is_blank).base();
-    if (first >= last) continue;
-    const std::string word(first, last);
-    if (std::any_of(word.begin(), word.end(), is_blank)) {
-      throw WordListError(where(name, number) + "one word per line, found '" +
-                          word + "'");
-    }
-    tokens.push_back({word, number});
+// The word of a line, or nothing for a blank line.
+std::optional<std::string_view> word_of(std::string_view text,
+                                        std::string_view name, int64_t number) {
+  const auto first = std::find_if_not(text.begin(), text.end(), is_blank);
+  const auto last =
+      std::find_if_not(text.rbegin(), text.rend(), is_blank).base();
+  if (first >= last) return std::nullopt;
+  const std::string_view word(&*first, static_cast<std::size_t>(last - first));
+  if (std::any_of(word.begin(), word.end(), is_blank)) {
+    throw WordListError(where(name, number) + "one word per line, found " +
+                        shown(word));
   }
-  return tokens;
+  return word;
 }
 
-uint64_t number_of(const Token& token, std::string_view name) {
-  const Magnitude number = read_magnitude(token.text);
+uint64_t number_of(std::string_view word, std::string_view name, int64_t line) {
+  const Magnitude number = read_magnitude(word);
   if (number.reading == Magnitude::Reading::not_a_number) {
-    throw WordListError(where(name, token.line) + "not a word: '" + token.text +
-                        "' (0s and 1s, a decimal number, 0x or 0b)");
+    throw WordListError(where(name, line) + "not a word: " + shown(word) +
+                        " (0s and 1s, a decimal number, 0x or 0b)");
   }
   if (number.reading == Magnitude::Reading::beyond_64_bits) {
-    throw WordListError(where(name, token.line) + "'" + token.text +
-                        "' does not fit in 64 bits");
+    throw WordListError(where(name, line) + shown(word) +
+                        " does not fit in 64 bits");
   }
   return number.value;
 }
 
-WordList binary_list(const std::vector<Token>& tokens, std::string_view name) {
-  WordList list;
-  list.size = static_cast<int32_t>(tokens.front().text.size());
-  for (const Token& token : tokens) {
-    const auto length = static_cast<int32_t>(token.text.size());
-    if (length != list.size) {
-      throw WordListError(
-          where(name, token.line) + "'" + token.text + "' has " +
-          std::to_string(length) + " binary digits, the words before it " +
-          std::to_string(list.size) + " (give --size for decimal numbers)");
+// Builds the list line by line: each word read as its look says (or as the
+// reading asked), the list's kind and size kept as they become known. "0"
+// and "1" read alike either way and decide nothing.
+class ListBuilder {
+ public:
+  ListBuilder(std::string_view name, std::optional<int32_t> size,
+              WordReading reading)
+      : name_(name), size_(size), reading_(reading) {}
+
+  void add(std::string_view word, int64_t line) {
+    switch (reading_) {
+      case WordReading::binary:
+        return add_binary(word, line);
+      case WordReading::number:
+        return add_number(word, line);
+      case WordReading::by_look:
+        break;
     }
-    if (length > 64) {
-      throw WordListError(where(name, token.line) +
+    if (word == "0" || word == "1") {
+      if (!first_number_) note_length(word, line);
+      return push(word == "1" ? 1 : 0, line);
+    }
+    if (is_binary_string(word)) {
+      if (!first_binary_) first_binary_ = Seen{line, std::string(word)};
+      check_one_kind();
+      return add_binary(word, line);
+    }
+    const uint64_t value = number_of(word, name_, line);
+    if (!first_number_) first_number_ = Seen{line, std::string(word)};
+    check_one_kind();
+    add_number_value(word, value, line);
+  }
+
+  WordList finish() {
+    if (list_.words.empty()) {
+      throw WordListError(std::string(name_) + ": no words");
+    }
+    if (first_number_ || reading_ == WordReading::number) {
+      const uint64_t largest =
+          *std::max_element(list_.words.begin(), list_.words.end());
+      list_.size = size_.value_or(
+          std::max(1, static_cast<int32_t>(std::bit_width(largest))));
+    } else {
+      list_.size = size_.value_or(binary_length_);
+    }
+    return std::move(list_);
+  }
+
+ private:
+  struct Seen {
+    int64_t line;
+    std::string word;
+  };
+
+  static std::string digits_text(std::size_t count) {
+    return std::to_string(count) +
+           (count == 1 ? " binary digit" : " binary digits");
+  }
+
+  // Binary words fill the size, shorter ones padded, or without a size are
+  // all of one length.
+  void note_length(std::string_view word, int64_t line) {
+    if (word.size() > 64) {
+      throw WordListError(where(name_, line) +
                           "words of more than 64 bits are not supported");
     }
-    list.words.push_back(std::stoull(token.text, nullptr, 2));
-    list.lines.push_back(token.line);
+    const auto length = static_cast<int32_t>(word.size());
+    if (size_ && length > *size_) {
+      throw WordListError(where(name_, line) + shown(word) + " has " +
+                          digits_text(word.size()) + ", more than the size " +
+                          std::to_string(*size_));
+    }
+    if (!size_ && binary_length_ != 0 && length != binary_length_) {
+      throw WordListError(where(name_, line) + shown(word) + " has " +
+                          digits_text(word.size()) + ", the words before it " +
+                          std::to_string(binary_length_) +
+                          " (a size pads them with leading zeros)");
+    }
+    binary_length_ = length;
   }
-  return list;
-}
 
-WordList number_list(const std::vector<Token>& tokens, std::string_view name,
-                     std::optional<int32_t> size) {
-  WordList list;
-  for (const Token& token : tokens) {
-    const uint64_t value = number_of(token, name);
-    if (size && *size < 64 && value >> *size != 0) {
-      throw WordListError(where(name, token.line) + "'" + token.text +
-                          "' does not fit in " + std::to_string(*size) +
+  void add_binary(std::string_view word, int64_t line) {
+    if (!is_binary_string(word)) {
+      throw WordListError(where(name_, line) +
+                          "not a word of 0s and 1s: " + shown(word));
+    }
+    note_length(word, line);
+    uint64_t value = 0;
+    for (const char digit : word) value = value << 1 | (digit == '1' ? 1 : 0);
+    push(value, line);
+  }
+
+  void add_number(std::string_view word, int64_t line) {
+    add_number_value(word, number_of(word, name_, line), line);
+  }
+
+  void add_number_value(std::string_view word, uint64_t value, int64_t line) {
+    if (size_ && *size_ < 64 && value >> *size_ != 0) {
+      throw WordListError(where(name_, line) + shown(word) +
+                          " does not fit in " + std::to_string(*size_) +
                           " bits");
     }
-    list.words.push_back(value);
-    list.lines.push_back(token.line);
+    push(value, line);
   }
-  const uint64_t largest =
-      *std::max_element(list.words.begin(), list.words.end());
-  list.size =
-      size.value_or(std::max(1, static_cast<int32_t>(std::bit_width(largest))));
-  return list;
-}
+
+  // Read by their look, 0s and 1s and other numbers do not mix: "101"
+  // would be five beside "0110", one hundred and one beside "12".
+  void check_one_kind() const {
+    if (!first_binary_ || !first_number_) return;
+    throw WordListError(std::string(name_) + ": line " +
+                        std::to_string(first_binary_->line) + " (" +
+                        shown(first_binary_->word) + ") is 0s and 1s, line " +
+                        std::to_string(first_number_->line) + " (" +
+                        shown(first_number_->word) +
+                        ") a number: say how to read the list, binary or "
+                        "number");
+  }
+
+  void push(uint64_t value, int64_t line) {
+    list_.words.push_back(value);
+    list_.lines.push_back(line);
+  }
+
+  std::string_view name_;
+  std::optional<int32_t> size_;
+  WordReading reading_;
+  WordList list_;
+  int32_t binary_length_ = 0;
+  std::optional<Seen> first_binary_;
+  std::optional<Seen> first_number_;
+};
 
 }  // namespace
 
@@ -140,19 +236,18 @@ std::string binary_text(uint64_t word, int32_t size) {
 }
 
 WordList read_word_list(std::istream& in, std::string_view name,
-                        std::optional<int32_t> size) {
-  const std::vector<Token> tokens = tokens_of(in, name);
-  if (tokens.empty()) throw WordListError(std::string(name) + ": no words");
-  const bool binary =
-      std::all_of(tokens.begin(), tokens.end(), [size](const Token& token) {
-        return is_binary_string(token.text) &&
-               (!size || static_cast<int32_t>(token.text.size()) == *size);
-      });
-  const bool all_zeros_and_ones = std::all_of(
-      tokens.begin(), tokens.end(),
-      [](const Token& token) { return is_binary_string(token.text); });
-  if (binary || (all_zeros_and_ones && !size)) {
-    return binary_list(tokens, name);
+                        std::optional<int32_t> size, WordReading reading) {
+  ListBuilder builder(name, size, reading);
+  std::streambuf& buffer = *in.rdbuf();
+  std::string text;
+  for (int64_t number = 1; read_line(buffer, text, name, number); ++number) {
+    std::string_view line = text;
+    if (number == 1 &&
+        line.substr(0, byte_order_mark.size()) == byte_order_mark) {
+      line.remove_prefix(byte_order_mark.size());
+    }
+    if (const auto word = word_of(line, name, number))
+      builder.add(*word, number);
   }
-  return number_list(tokens, name, size);
+  return builder.finish();
 }

@@ -32,11 +32,16 @@ struct WordListReadError : std::runtime_error {
 // The low `size` bits of word as 0s and 1s, the highest first.
 std::string binary_text(uint64_t word, int32_t size);
 
-// Reads the list from `in`, named `name` in messages. Blank lines and text
-// from '#' on are skipped. When every word is a string of 0s and 1s (of the
-// size given, if one is), the list is binary and its words' common length is
-// the size; otherwise every word is a number, decimal, 0x hexadecimal or 0b
-// binary, and the size is `size` or else the fewest bits that hold the
-// largest.
+// How the words of a list are read: by their look (strings of 0s and 1s as
+// binary, anything else as numbers, a list of both refused), or all one way.
+enum class WordReading { by_look, binary, number };
+
+// Reads the list from `in`, named `name` in messages. Blank lines, a UTF-8
+// byte-order mark and text from '#' on are skipped; a word is at most 4096
+// characters (a comment may be longer). Binary words are the size given,
+// shorter ones taking leading zeros, or else all of one length, which is the
+// size. Numbers are decimal, 0x hexadecimal or 0b binary, and the size is
+// `size` or else the fewest bits that hold the largest.
 WordList read_word_list(std::istream& in, std::string_view name,
-                        std::optional<int32_t> size);
+                        std::optional<int32_t> size,
+                        WordReading reading = WordReading::by_look);

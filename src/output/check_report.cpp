@@ -7,6 +7,19 @@
 
 namespace {
 
+// Lines listed for each repeated word.
+constexpr std::size_t listed_lines = 20;
+
+// A word in JSON: a number where a JavaScript double holds it exactly (up
+// to 2^53), else its decimal digits as a string.
+std::string json_word(uint64_t word) {
+  constexpr uint64_t exact_in_double = uint64_t{1} << 53;
+  if (word <= exact_in_double) return std::to_string(word);
+  std::string text = "\"";
+  text.append(std::to_string(word));
+  return text.append("\"");
+}
+
 std::string word_at(const CodeCheck& check, int64_t index) {
   const WordList& list = *check.list;
   return "line " + std::to_string(list.lines[static_cast<std::size_t>(index)]) +
@@ -74,8 +87,12 @@ void write_text(const CodeCheck& check, std::ostream& out) {
         << binary_text(list.words[static_cast<std::size_t>(indices[0])],
                        list.size)
         << " on lines";
-    for (int64_t index : indices) {
-      out << ' ' << list.lines[static_cast<std::size_t>(index)];
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+      if (k == listed_lines) {
+        out << " and " << indices.size() - k << " more";
+        break;
+      }
+      out << ' ' << list.lines[static_cast<std::size_t>(indices[k])];
     }
   }
   out << "\ndistance distribution (distance: pairs): "
@@ -115,9 +132,8 @@ void write_json(const CodeCheck& check, std::ostream& out) {
            ", " +
            std::to_string(list.lines[static_cast<std::size_t>(pair.second)]) +
            "], \"words\": [" +
-           std::to_string(list.words[static_cast<std::size_t>(pair.first)]) +
-           ", " +
-           std::to_string(list.words[static_cast<std::size_t>(pair.second)]) +
+           json_word(list.words[static_cast<std::size_t>(pair.first)]) + ", " +
+           json_word(list.words[static_cast<std::size_t>(pair.second)]) +
            "], \"distance\": " + std::to_string(pair.distance) + "}";
   };
   const std::optional<int32_t> d = minimum_distance(check);
@@ -133,13 +149,15 @@ void write_json(const CodeCheck& check, std::ostream& out) {
       << (best ? std::to_string(best->lower) : "null")
       << ", \"best_known_upper\": "
       << (best ? std::to_string(best->upper) : "null");
-  out << ", \"duplicates\": [";
-  for (std::size_t i = 0; i < check.duplicates.size(); ++i) {
+  out << ", \"duplicate_groups\": " << check.duplicates.size()
+      << ", \"duplicates\": [";
+  for (std::size_t i = 0; i < std::min(check.duplicates.size(), listed_pairs);
+       ++i) {
     const std::vector<int64_t>& indices = check.duplicates[i];
-    out << (i > 0 ? ", " : "")
-        << "{\"word\": " << list.words[static_cast<std::size_t>(indices[0])]
-        << ", \"lines\": [";
-    for (std::size_t k = 0; k < indices.size(); ++k) {
+    out << (i > 0 ? ", " : "") << "{\"word\": "
+        << json_word(list.words[static_cast<std::size_t>(indices[0])])
+        << ", \"count\": " << indices.size() << ", \"lines\": [";
+    for (std::size_t k = 0; k < std::min(indices.size(), listed_lines); ++k) {
       out << (k > 0 ? ", " : "")
           << list.lines[static_cast<std::size_t>(indices[k])];
     }

@@ -107,14 +107,15 @@ struct Code {
 
 // Integers (any Python int) or strings of 0s and 1s, read by the same rules
 // as a word list in a file, each item a line.
-WordList word_list_of(const py::iterable& words, std::optional<int32_t> size) {
+WordList word_list_of(const py::iterable& words, std::optional<int32_t> size,
+                      WordReading reading) {
   std::string text;
   for (const py::handle word : words) {
     text += py::str(word).cast<std::string>();
     text += '\n';
   }
   std::istringstream in(text);
-  return read_word_list(in, "words", size);
+  return read_word_list(in, "words", size, reading);
 }
 
 py::dict histogram_dict(const std::vector<uint64_t>& histogram) {
@@ -400,26 +401,36 @@ Limits as for best_code().)");
   m.def(
       "check",
       [](const py::iterable& words, std::optional<int32_t> size,
-         std::optional<int32_t> distance, const std::optional<std::string>& isa,
+         std::optional<int32_t> distance,
+         const std::optional<std::string>& read,
+         const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
+        WordReading reading = WordReading::by_look;
+        if (read == "binary") reading = WordReading::binary;
+        if (read == "number") reading = WordReading::number;
+        if (read && *read != "binary" && *read != "number") {
+          throw QueryError("unknown reading: '" + *read + "' (binary, number)");
+        }
         if (size && (*size < 1 || *size > most_word_bits)) {
           throw QueryError("size must be 1 to 64: " + std::to_string(*size));
         }
-        const WordList list = word_list_of(words, size);
+        const WordList list = word_list_of(words, size, reading);
         const CodeCheck check = without_gil([&](const QueryProgress&) {
           return check_code(list, distance, engine);
         });
         return check_record(check);
       },
       py::arg("words"), py::kw_only(), py::arg("size") = py::none(),
-      py::arg("distance") = py::none(), py::arg("isa") = py::none(),
-      py::arg("threads") = py::none(),
+      py::arg("distance") = py::none(), py::arg("read") = py::none(),
+      py::arg("isa") = py::none(), py::arg("threads") = py::none(),
       R"(What a list of codewords is worth as a code, as hamming-codes
 --check tells it: WORDS is an iterable of ints or of strings of 0s and 1s
 (read as the lines of a word list file). size= sets the bits of numeric
-words (default: the fewest that hold the largest); distance= the distance
-the list must keep, whose too-close pairs are then listed.
+words (default: the fewest that hold the largest) and pads shorter strings
+of 0s and 1s; distance= the distance the list must keep, whose too-close
+pairs are then listed; read='binary' or 'number' reads every word so (by
+default each as it looks, and a list of both kinds is refused).
 
 Returns a dict: words, size, minimum_distance, closest_pair (indices from
 0, words, distance), detects, corrects, best_known (lower, upper),
