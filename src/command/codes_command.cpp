@@ -49,8 +49,9 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   are skipped. Prints the minimum distance and a closest
                   pair, the errors detected and corrected, duplicates, the
                   distance and weight distributions, and whether it is linear
-  --size N        bits per numeric word for --check, 1 to 64 (default: the
-                  fewest that hold the largest)
+  --size N        bits per word for --check, 1 to 64; shorter 0s and 1s
+                  take leading zeros (default: their length, or the fewest
+                  bits that hold the largest number)
   --distance D    with --check: the distance the list must keep; the pairs
                   too close are listed and the exit status is 1
   --read R        with --check: read every word as binary (0s and 1s, shorter
@@ -68,10 +69,16 @@ SPACE, for codes, --words and tables:
                   than DISTANCE to a start word is skipped.
 
 CODE FORMAT, for codes and --words:
-  --format F      text (the default), csv, json, c, verilog or vhdl
-  --name NAME     the identifier for c, verilog and vhdl (default: code)
+  --format F      text (the default), csv, json, c (a header), verilog
+                  (module-body text: localparams to paste into a module),
+                  systemverilog (a package with the members as an enum type)
+                  or vhdl (a package)
+  --name NAME     the identifier for c, verilog, systemverilog and vhdl
+                  (default: code)
 
-Tables take --format text, csv or markdown; --check takes text or json.
+Tables take --format text, csv or markdown (in CSV "-" marks a cell where
+no seed fits, "n/a" one whose start words do not fit its size); --check
+takes text or json.
 
 SIZE is 0 to 20; DISTANCE is any whole number (a range at most 100 wide).
 Searches above size 16 take from seconds to minutes and at most 2 GB of
