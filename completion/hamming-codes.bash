@@ -1,23 +1,52 @@
-# bash completion for hamming-codes: its options, the values of --format,
-# and file names for --check.
+# bash completion for hamming-codes: its options, the values that fit each
+# (the formats of the kind of answer asked for, the readings of a list),
+# and file names for --check; "--option VALUE" and "--option=VALUE" alike.
 _hamming_codes() {
   local current=${COMP_WORDS[COMP_CWORD]}
-  local previous=${COMP_WORDS[COMP_CWORD - 1]}
-  case $previous in
+  local option=${COMP_WORDS[COMP_CWORD - 1]}
+  local prefix=""
+  # "--format=c": bash splits at "=" where COMP_WORDBREAKS holds it, and
+  # then completes the text after it; else the word is whole.
+  if [[ $current == = ]]; then
+    current=""
+  elif [[ $option == = ]]; then
+    option=${COMP_WORDS[COMP_CWORD - 2]}
+  elif [[ $current == --*=* ]]; then
+    option=${current%%=*}
+    prefix=$option=
+    current=${current#*=}
+  fi
+  local values
+  case $option in
     --format)
-      mapfile -t COMPREPLY < <(compgen -W "text csv markdown json c verilog vhdl" -- "$current")
-      return
+      values="text csv json c verilog systemverilog vhdl"
+      local word
+      for word in "${COMP_WORDS[@]}"; do
+        case $word in
+          --table) values="text csv markdown" ;;
+          --check | --check=*) values="text json" ;;
+        esac
+      done
+      ;;
+    --read)
+      values="binary number"
       ;;
     --check)
       mapfile -t COMPREPLY < <(compgen -f -- "$current")
+      COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
       return
       ;;
     --seed | --words | --exclude | --weight | --include | --name | --size | --distance)
       return
       ;;
+    *)
+      if [[ $current == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --format --name --help --version -h" -- "$current")
+      fi
+      return
+      ;;
   esac
-  if [[ $current == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --exclude --weight --include --format --name --help --version -h" -- "$current")
-  fi
+  mapfile -t COMPREPLY < <(compgen -W "$values" -- "$current")
+  COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
 }
 complete -F _hamming_codes hamming-codes

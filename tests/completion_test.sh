@@ -24,11 +24,21 @@ expect() {  # expected, then the command line
 }
 
 [[ $(complete -p hamming-codes) == "complete -F _hamming_codes hamming-codes" ]]
-expect "--seed --words --table --check --size --distance --exclude --weight --include --format --name --help --version -h" -
+expect "--seed --words --table --check --size --distance --read --exclude --weight --include --format --name --help --version -h" -
 expect "--table" --t
 expect "--words --weight" --w
-expect "text csv markdown json c verilog vhdl" --table 3 2 --format ""
+# The formats of the kind of answer asked for.
+expect "text csv json c verilog systemverilog vhdl" 8 3 --format ""
 expect "csv c" --format c
+expect "text csv markdown" --table 3 2 --format ""
+expect "text json" --check codes.txt --format ""
+expect "binary number" --check codes.txt --read ""
+# "--option=value", split at "=" (bash's default) or whole.
+expect "text csv json c verilog systemverilog vhdl" 8 3 --format =
+expect "systemverilog" 8 3 --format = sy
+expect "text json" --check=codes.txt --format = ""
+expect "--format=csv --format=c" 8 3 --format=c
+expect "--read=number" --check - --read=n
 expect "" --words ""
 expect "" --seed ""
 expect "" 8 ""
