@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialog/console_dialog.h"
 
@@ -73,6 +75,57 @@ TEST(DiscardLine, StopsAfterTheLineFeed) {
   EXPECT_EQ(in.sgetc(), 'n');
   discard_line(in);
   EXPECT_EQ(in.sgetc(), EOF);
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal's input: its pieces, each read followed by a read of nothing
+// (Ctrl-D after a partial answer), as a terminal gives them.
+class TerminalInput : public std::streambuf {
+ public:
+  explicit TerminalInput(std::vector<std::string> pieces)
+      : pieces_(std::move(pieces)) {}
+
+ protected:
+  int_type underflow() override {
+    if (ended_piece_ || next_ == pieces_.size()) {
+      ended_piece_ = false;
+      if (next_ == pieces_.size()) return traits_type::eof();
+      current_ = pieces_[next_++];
+      setg(current_.data(), current_.data(), current_.data() + current_.size());
+      return traits_type::to_int_type(current_[0]);
+    }
+    ended_piece_ = true;
+    return traits_type::eof();
+  }
+
+ private:
+  std::vector<std::string> pieces_;
+  std::string current_;
+  std::size_t next_ = 0;
+  bool ended_piece_ = true;
+};
+
+// Ctrl-D after a partial answer ends the input, as at an empty prompt: the
+// dialog reads nothing after the first end, though a terminal would give
+// more.
+TEST(Dialog, EndsAtTheFirstEndOfInput) {
+  TerminalInput terminal({"8 3", "4 2\n"});
+  std::istream in(&terminal);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run_dialog(in, out, err,
+                       [](const SearchParams& params) {
+                         return BestCode{params.size, 0};
+                       }),
+            0);
+  EXPECT_NE(out.str().find("codeword size :  8  Min distance : 3"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find("Min distance : 2"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

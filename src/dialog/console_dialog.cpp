@@ -1,5 +1,6 @@
 #include "dialog/console_dialog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -149,6 +150,42 @@ std::optional<SearchParams> ask_parameters(std::streambuf& in,
   return params;
 }
 
+namespace {
+
+// The input as the dialog reads it: it ends at the first read of nothing.
+// On a terminal Ctrl-D after a partial answer is such a read; the terminal
+// would let a later read wait for more, and the user would have to end the
+// input twice.
+class InputToItsEnd : public std::streambuf {
+ public:
+  explicit InputToItsEnd(std::streambuf& source) : source_(source) {}
+
+ protected:
+  int_type underflow() override {
+    if (ended_) return traits::eof();
+    const int_type first = source_.sbumpc();
+    if (traits::eq_int_type(first, traits::eof())) {
+      ended_ = true;
+      return traits::eof();
+    }
+    buffer_[0] = traits::to_char_type(first);
+    // What the source already holds comes along without waiting for more.
+    const std::streamsize held =
+        std::clamp<std::streamsize>(source_.in_avail(), 0, sizeof buffer_ - 1);
+    const std::streamsize taken =
+        held > 0 ? source_.sgetn(buffer_ + 1, held) : 0;
+    setg(buffer_, buffer_, buffer_ + 1 + taken);
+    return first;
+  }
+
+ private:
+  std::streambuf& source_;
+  bool ended_ = false;
+  char buffer_[4096];
+};
+
+}  // namespace
+
 int run_dialog(std::istream& in, std::ostream& out, std::ostream& err,
                const Sweep& sweep) {
   constexpr std::string_view program = "hamming-assistant: ";
@@ -159,7 +196,7 @@ int run_dialog(std::istream& in, std::ostream& out, std::ostream& err,
   end_line(out);
   bool search_failed = false;
   try {
-    std::streambuf& input = *in.rdbuf();
+    InputToItsEnd input(*in.rdbuf());
     // Output that cannot be written ends the conversation at once: nothing
     // later could reach the user either.
     while (out) {
