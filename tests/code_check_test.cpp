@@ -71,6 +71,51 @@ TEST(ScanPairs, MatchesThePlainPairwiseScan) {
   }
 }
 
+// The counted histogram and the pairs of the first rows, on lists of
+// every density (from a few words to many more than the space holds), are
+// those of the plain scan.
+TEST(ScanPairs, CountingAndFirstRowsMatchThePlainScan) {
+  std::mt19937_64 random(11);
+  for (const int32_t bits : {1, 3, 8, 12}) {
+    for (const std::size_t count : {2u, 7u, 100u, 2000u}) {
+      std::vector<uint64_t> words(count);
+      for (uint64_t& word : words)
+        word = random() & ((uint64_t{1} << bits) - 1);
+      const int32_t close_below = static_cast<int32_t>(random() % (bits + 2));
+      const PairStats plain = plain_pair_scan(words, close_below, 20);
+      SCOPED_TRACE(std::to_string(count) + " words of " + std::to_string(bits) +
+                   " bits");
+      ASSERT_EQ(pair_histogram_by_counts(words, bits), plain.histogram);
+      std::size_t too_close = 0;
+      for (int32_t d = 0; d < close_below; ++d) too_close += plain.histogram[d];
+      for (const Engine& engine : every_engine()) {
+        const PairStats first = scan_pairs_until(
+            words, close_below, 20, engine, [&](const PairStats& found) {
+              return found.closest &&
+                     found.closest->distance == plain.closest->distance &&
+                     found.close.size() >= std::min<std::size_t>(too_close, 20);
+            });
+        ASSERT_TRUE(first.closest);
+        EXPECT_TRUE(*first.closest == *plain.closest) << name_of(engine);
+        ASSERT_EQ(first.close.size(), plain.close.size()) << name_of(engine);
+        for (std::size_t k = 0; k < plain.close.size(); ++k) {
+          EXPECT_TRUE(first.close[k] == plain.close[k]) << k;
+        }
+      }
+      // A check takes whichever way is less work: the same facts.
+      WordList list;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        list.add(words[i], static_cast<int64_t>(i) + 1);
+      }
+      list.size = bits;
+      const CodeCheck check = check_code(list, close_below, best_engine());
+      EXPECT_EQ(check.pairs.histogram, plain.histogram);
+      EXPECT_TRUE(*check.pairs.closest == *plain.closest);
+      EXPECT_EQ(check.pairs.close.size(), plain.close.size());
+    }
+  }
+}
+
 WordList read_text(const std::string& text,
                    std::optional<int32_t> size = std::nullopt,
                    WordReading reading = WordReading::by_look) {
@@ -92,7 +137,8 @@ std::string error_of(const std::string& text,
 TEST(WordLists, ReadBinaryStringsAndNumbers) {
   const WordList binary = read_text("# states\n0011\n\n  1100  # idle\r\n");
   EXPECT_EQ(binary.words, (std::vector<uint64_t>{3, 12}));
-  EXPECT_EQ(binary.lines, (std::vector<int64_t>{2, 4}));
+  EXPECT_EQ(binary.line_of(0), 2);
+  EXPECT_EQ(binary.line_of(1), 4);
   EXPECT_EQ(binary.size, 4);
   const WordList numbers = read_text("7\n0x1f\n0b101\n");
   EXPECT_EQ(numbers.words, (std::vector<uint64_t>{7, 31, 5}));

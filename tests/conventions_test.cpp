@@ -3,6 +3,9 @@
 // the benchmark's own command line.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -150,6 +153,33 @@ TEST(Progress, CtrlCErasesTheLine) {
   ASSERT_GE(updates.size(), 2u);
   EXPECT_EQ(updates.back(), "");
   EXPECT_EQ(run.err.substr(run.err.size() - 4), "\r\x1b[K");
+}
+
+// A long check tells its share done as it goes, and Ctrl-C ends it at once,
+// the line erased.
+TEST(Progress, LongChecksTellTheShareDone) {
+  std::string words;
+  uint64_t word = 0x9e3779b97f4a7c15;
+  for (int i = 0; i < 200000; ++i) {
+    word ^= word << 13;
+    word ^= word >> 7;
+    word ^= word << 17;
+    words += std::to_string(word) + "\n";
+  }
+  ProgramOptions options;
+  options.args = {"--check", "-", "--read", "number"};
+  options.input = words;
+  options.stderr_terminal_columns = 80;
+  options.interrupt_when_err_holds = "%\x1b[K";
+  options.time_limit_seconds = 900;
+  const ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.end_signal, SIGINT);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> updates = progress_updates(run.err);
+  ASSERT_GE(updates.size(), 3u);
+  EXPECT_EQ(updates.front(), "checking 200000 words");
+  EXPECT_EQ(updates[1].rfind("checking 200000 words: ", 0), 0u) << updates[1];
+  EXPECT_EQ(updates.back(), "");
 }
 
 // --help and --version answer whatever the engine settings are.

@@ -188,8 +188,11 @@ class Runner {
     const WordList list = read_word_list(
         *in, request.file == "-" ? "standard input" : request.file,
         request.word_size, request.reading);
-    const CodeCheck check =
-        check_code(list, request.required_distance, setup_.engine);
+    ProgressLine line(setup_.terminal, setup_.progress_columns);
+    const CodeCheck check = check_code(
+        list, request.required_distance, setup_.engine,
+        line.sweep_progress("checking " + std::to_string(list.words.size()) +
+                            " words"));
     write_check(check, request.format, out_);
     return keeps_required_distance(check) ? 0 : 1;
   }

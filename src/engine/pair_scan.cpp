@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include "engine/kernels/kernel_set.h"
 #include "engine/worker_threads.h"
@@ -30,14 +31,18 @@ void merge_in_order(const PairStats& block, std::size_t close_limit,
 }  // namespace
 
 PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
-                     std::size_t close_limit, const Engine& engine) {
+                     std::size_t close_limit, const Engine& engine,
+                     const PairProgress& progress) {
   const KernelSet& kernels = kernels_for(engine.isa);
   const int64_t count = static_cast<int64_t>(words.size());
   const int64_t rows_per_block = std::max<int64_t>(1, count / blocks_wanted);
   const int64_t blocks = (count + rows_per_block - 1) / rows_per_block;
   std::vector<PairStats> block_stats(static_cast<std::size_t>(blocks));
   std::atomic<int64_t> next_block{0};
-  auto work = [&](std::size_t) {
+  // Pairs done, told by the caller's thread (worker 0).
+  std::atomic<double> pairs_done{0};
+  const double pairs = static_cast<double>(count) * (count - 1) / 2;
+  auto work = [&](std::size_t worker) {
     for (int64_t b = next_block.fetch_add(1); b < blocks;
          b = next_block.fetch_add(1)) {
       const PairRows rows{
@@ -45,6 +50,12 @@ PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
           b * rows_per_block, std::min(count, (b + 1) * rows_per_block),
           close_below,        close_limit};
       kernels.scan_pair_rows(rows, block_stats[static_cast<std::size_t>(b)]);
+      const double first = static_cast<double>(count - rows.first_row);
+      const double last = static_cast<double>(count - rows.end_row);
+      pairs_done.fetch_add((first * (first - 1) - last * (last - 1)) / 2);
+      if (worker == 0 && progress && pairs > 0) {
+        progress(pairs_done.load() / pairs);
+      }
     }
   };
   run_on_threads(
@@ -55,4 +66,103 @@ PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
     merge_in_order(block, close_limit, total);
   }
   return total;
+}
+
+PairStats scan_pairs_until(
+    const std::vector<uint64_t>& words, int32_t close_below,
+    std::size_t close_limit, const Engine& engine,
+    const std::function<bool(const PairStats&)>& enough) {
+  const KernelSet& kernels = kernels_for(engine.isa);
+  const int64_t count = static_cast<int64_t>(words.size());
+  const auto workers =
+      static_cast<std::size_t>(std::clamp<int64_t>(engine.workers, 1, count));
+  // Blocks of rows double from one row: what is early is found early.
+  const int64_t largest_block = std::max<int64_t>(1, count / blocks_wanted);
+  PairStats total;
+  for (int64_t first = 0, rows = 1; first < count && !enough(total);) {
+    std::vector<PairStats> block_stats(workers);
+    run_on_threads(workers, [&](std::size_t w) {
+      const int64_t start = first + static_cast<int64_t>(w) * rows;
+      if (start >= count) return;
+      kernels.scan_pair_rows(
+          {words.data(), count, start, std::min(count, start + rows),
+           close_below, close_limit},
+          block_stats[w]);
+    });
+    for (const PairStats& block : block_stats) {
+      merge_in_order(block, close_limit, total);
+    }
+    first += static_cast<int64_t>(workers) * rows;
+    rows = std::min(rows * 2, largest_block);
+  }
+  return total;
+}
+
+namespace {
+
+// Sums of squared counts pass 64 bits; GCC and Clang have 128-bit integers
+// on every target this builds for.
+__extension__ typedef __int128 Wide;
+
+int64_t binomial(int32_t n, int32_t k) {
+  if (k < 0 || k > n) return 0;
+  int64_t value = 1;
+  for (int32_t i = 1; i <= k; ++i) value = value * (n - k + i) / i;
+  return value;
+}
+
+// The Krawtchouk polynomial K_k(w) for words of n bits: how the words at
+// distance k from a word of weight w split by the sign of their inner
+// product, sum over j of (-1)^j C(w, j) C(n - w, k - j).
+int64_t krawtchouk(int32_t n, int32_t k, int32_t w) {
+  int64_t value = 0;
+  for (int32_t j = 0; j <= k; ++j) {
+    const int64_t term = binomial(w, j) * binomial(n - w, k - j);
+    value += j % 2 == 0 ? term : -term;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::vector<uint64_t> pair_histogram_by_counts(
+    const std::vector<uint64_t>& words, int32_t size) {
+  // With c the count of each word and F its Walsh-Hadamard transform, the
+  // ordered pairs (x, y) at distance k, x = y included, number
+  // P(k) = 2^-n * sum over u of F(u)^2 K_k(weight(u)): the transform turns
+  // the correlation of c with itself into F^2, and summing a correlation
+  // over the words of weight k is the Krawtchouk sum. |F| <= the number of
+  // words, so F fits 64 bits; its squares are summed by weight in 128.
+  const std::size_t space = std::size_t{1} << size;
+  std::vector<int64_t> transform(space, 0);
+  for (uint64_t word : words) ++transform[word];
+  for (std::size_t half = 1; half < space; half *= 2) {
+    for (std::size_t start = 0; start < space; start += 2 * half) {
+      for (std::size_t i = start; i < start + half; ++i) {
+        const int64_t a = transform[i];
+        const int64_t b = transform[i + half];
+        transform[i] = a + b;
+        transform[i + half] = a - b;
+      }
+    }
+  }
+  std::vector<Wide> squares_by_weight(static_cast<std::size_t>(size) + 1, 0);
+  for (std::size_t u = 0; u < space; ++u) {
+    squares_by_weight[static_cast<std::size_t>(std::popcount(u))] +=
+        static_cast<Wide>(transform[u]) * transform[u];
+  }
+  std::vector<uint64_t> histogram(most_word_bits + 1, 0);
+  const auto n = static_cast<Wide>(words.size());
+  for (int32_t k = 0; k <= size; ++k) {
+    Wide ordered = 0;
+    for (int32_t w = 0; w <= size; ++w) {
+      ordered += krawtchouk(size, k, w) *
+                 squares_by_weight[static_cast<std::size_t>(w)];
+    }
+    ordered /= static_cast<Wide>(space);
+    // Unordered pairs of two places in the list.
+    histogram[static_cast<std::size_t>(k)] =
+        static_cast<uint64_t>(k == 0 ? (ordered - n) / 2 : ordered / 2);
+  }
+  return histogram;
 }

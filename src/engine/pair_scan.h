@@ -3,12 +3,38 @@
 // Distances between every pair of a list of words, for checking a code.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/pair_stats.h"
 
+// Told now and then, on the caller's thread, what share of the pairs is
+// done (0 to 1).
+using PairProgress = std::function<void(double)>;
+
 // Every pair of `words`, on the engine's path and workers. Pairs nearer
 // than close_below are listed, up to close_limit of them.
 PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
-                     std::size_t close_limit, const Engine& engine);
+                     std::size_t close_limit, const Engine& engine,
+                     const PairProgress& progress = {});
+
+// The pairs of the first rows, in order, until `enough` holds for what was
+// found so far (or every row is done): the closest pair and the listed
+// pairs are then those of the whole list, as far as `enough` asks for
+// them; the histogram covers the rows scanned only.
+PairStats scan_pairs_until(const std::vector<uint64_t>& words,
+                           int32_t close_below, std::size_t close_limit,
+                           const Engine& engine,
+                           const std::function<bool(const PairStats&)>& enough);
+
+// Words of at most this many bits have their pair histogram counted from
+// the number of times each word stands, not pair by pair.
+inline constexpr int32_t most_counted_bits = 22;
+
+// How many pairs of `words` (of `size` bits, at most most_counted_bits) lie
+// at each distance, from each word's count by a Walsh-Hadamard transform:
+// about 2^size * size steps however long the list. The same histogram as
+// scan_pairs.
+std::vector<uint64_t> pair_histogram_by_counts(
+    const std::vector<uint64_t>& words, int32_t size);

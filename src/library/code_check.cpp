@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <map>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -26,45 +27,113 @@ int32_t rank_of(const std::vector<uint64_t>& words) {
   return rank;
 }
 
-std::vector<std::vector<int64_t>> duplicates_of(const WordList& list) {
-  std::map<uint64_t, std::vector<int64_t>> at;
-  for (std::size_t i = 0; i < list.words.size(); ++i) {
-    at[list.words[i]].push_back(static_cast<int64_t>(i));
+// The words that stand more than once, from the list sorted by word (a
+// list of indices, not of words: 4 bytes a word), and the number of
+// distinct words.
+struct Repeats {
+  std::vector<DuplicateWord> first;
+  uint64_t words = 0;
+  uint64_t distinct = 0;
+};
+
+Repeats repeats_of(const WordList& list) {
+  const std::vector<uint64_t>& words = list.words;
+  std::vector<uint32_t> order(words.size());
+  std::iota(order.begin(), order.end(), uint32_t{0});
+  std::stable_sort(
+      order.begin(), order.end(),
+      [&words](uint32_t a, uint32_t b) { return words[a] < words[b]; });
+  Repeats repeats;
+  // The runs of one word, kept while among the first by where they start.
+  const auto by_first_place = [](const DuplicateWord& a,
+                                 const DuplicateWord& b) {
+    return a.indices.front() < b.indices.front();
+  };
+  for (std::size_t start = 0; start < order.size();) {
+    std::size_t end = start + 1;
+    while (end < order.size() && words[order[end]] == words[order[start]]) {
+      ++end;
+    }
+    ++repeats.distinct;
+    if (end - start > 1) {
+      ++repeats.words;
+      DuplicateWord word{{}, end - start};
+      for (std::size_t k = start; k < std::min(end, start + listed_pairs);
+           ++k) {
+        word.indices.push_back(order[k]);
+      }
+      repeats.first.push_back(std::move(word));
+      std::push_heap(repeats.first.begin(), repeats.first.end(),
+                     by_first_place);
+      if (repeats.first.size() > listed_pairs) {
+        std::pop_heap(repeats.first.begin(), repeats.first.end(),
+                      by_first_place);
+        repeats.first.pop_back();
+      }
+    }
+    start = end;
   }
-  std::vector<std::vector<int64_t>> repeated;
-  for (auto& [word, indices] : at) {
-    if (indices.size() > 1) repeated.push_back(std::move(indices));
+  std::sort(repeats.first.begin(), repeats.first.end(), by_first_place);
+  return repeats;
+}
+
+// The pair statistics: pair by pair, or for short words the histogram from
+// the words' counts and the first pairs from the first rows, whichever is
+// less work; the same statistics either way.
+PairStats pairs_of(const WordList& list, int32_t close_below,
+                   const Engine& engine, const PairProgress& progress) {
+  const auto count = static_cast<double>(list.words.size());
+  const bool by_counts =
+      list.size <= most_counted_bits &&
+      count * count / 2 > std::ldexp(1.0, list.size) * list.size * 8;
+  if (!by_counts) {
+    return scan_pairs(list.words, close_below, listed_pairs, engine, progress);
   }
-  std::sort(repeated.begin(), repeated.end());  // by first appearance
-  return repeated;
+  const std::vector<uint64_t> histogram =
+      pair_histogram_by_counts(list.words, list.size);
+  const auto smallest = std::find_if(histogram.begin(), histogram.end(),
+                                     [](uint64_t pairs) { return pairs > 0; });
+  uint64_t too_close = 0;
+  for (int32_t d = 0; d < close_below && d <= most_word_bits; ++d) {
+    too_close += histogram[static_cast<std::size_t>(d)];
+  }
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<uint64_t>(too_close, listed_pairs));
+  PairStats pairs = scan_pairs_until(
+      list.words, close_below, listed_pairs, engine,
+      [&](const PairStats& found) {
+        const bool closest_found =
+            smallest == histogram.end() ||
+            (found.closest &&
+             found.closest->distance == smallest - histogram.begin());
+        return closest_found && found.close.size() >= wanted;
+      });
+  pairs.histogram = histogram;
+  return pairs;
 }
 
 }  // namespace
 
 CodeCheck check_code(const WordList& list,
                      std::optional<int32_t> required_distance,
-                     const Engine& engine) {
+                     const Engine& engine, const PairProgress& progress) {
   CodeCheck check{};
   check.list = &list;
   check.required_distance = required_distance;
-  check.pairs = scan_pairs(list.words, required_distance.value_or(0),
-                           listed_pairs, engine);
+  check.pairs = pairs_of(list, required_distance.value_or(0), engine, progress);
   check.weight_histogram.assign(most_word_bits + 1, 0);
   for (uint64_t word : list.words)
     ++check.weight_histogram[std::popcount(word)];
-  check.duplicates = duplicates_of(list);
+  Repeats repeats = repeats_of(list);
+  check.duplicates = std::move(repeats.first);
+  check.duplicate_words = repeats.words;
   check.contains_zero =
       std::find(list.words.begin(), list.words.end(), 0) != list.words.end();
   // A set of words containing 0 is closed under XOR exactly when it fills
   // the space its words span: 2^rank distinct words.
   const int32_t rank = rank_of(list.words);
-  const uint64_t distinct = list.words.size() - [&] {
-    uint64_t extra = 0;
-    for (const auto& indices : check.duplicates) extra += indices.size() - 1;
-    return extra;
-  }();
   if (check.contains_zero && check.duplicates.empty() && rank < 64 &&
-      distinct == uint64_t{1} << rank) {
+      repeats.distinct == uint64_t{1} << rank) {
     check.dimension = rank;
   }
   if (const auto d = minimum_distance(check); d && *d > 0) {

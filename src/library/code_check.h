@@ -13,12 +13,24 @@
 #include "library/known_codes.h"
 #include "library/word_list.h"
 
+// How many too-close pairs (and duplicate words, and places of each) are
+// listed by name.
+inline constexpr std::size_t listed_pairs = 20;
+
+// A word that stands more than once in a list.
+struct DuplicateWord {
+  std::vector<int64_t> indices;  // where it stands first: listed_pairs at most
+  uint64_t count;                // how often it stands
+};
+
 struct CodeCheck {
   const WordList* list;
   PairStats pairs;  // every pair's distance; pairs nearer than required
   std::vector<uint64_t> weight_histogram;  // words by number of ones
-  // Each word that stands more than once, with the indices it stands at.
-  std::vector<std::vector<int64_t>> duplicates;
+  // The first words that stand more than once (by where they first stand),
+  // listed_pairs at most, and how many such words there are in all.
+  std::vector<DuplicateWord> duplicates;
+  uint64_t duplicate_words;
   bool contains_zero;
   std::optional<int32_t> dimension;  // for a linear code
   // A(n,d) at the list's size and minimum distance, where one is known.
@@ -27,12 +39,10 @@ struct CodeCheck {
   uint64_t too_close_count;  // pairs nearer than the required distance
 };
 
-// How many too-close pairs (and duplicate words) are listed by name.
-inline constexpr std::size_t listed_pairs = 20;
-
+// Checks the list; a long one tells `progress` the share of its pairs done.
 CodeCheck check_code(const WordList& list,
                      std::optional<int32_t> required_distance,
-                     const Engine& engine);
+                     const Engine& engine, const PairProgress& progress = {});
 
 // The smallest distance between two words; nothing for a single word.
 std::optional<int32_t> minimum_distance(const CodeCheck& check);

@@ -211,10 +211,7 @@ class ListBuilder {
                         "number");
   }
 
-  void push(uint64_t value, int64_t line) {
-    list_.words.push_back(value);
-    list_.lines.push_back(line);
-  }
+  void push(uint64_t value, int64_t line) { list_.add(value, line); }
 
   std::string_view name_;
   std::optional<int32_t> size_;
@@ -226,6 +223,21 @@ class ListBuilder {
 };
 
 }  // namespace
+
+int64_t WordList::line_of(std::size_t index) const {
+  const auto run = std::upper_bound(
+      runs_.begin(), runs_.end(), index,
+      [](std::size_t i, const LineRun& r) { return i < r.index; });
+  if (run == runs_.begin()) return static_cast<int64_t>(index) + 1;
+  return std::prev(run)->line +
+         static_cast<int64_t>(index - std::prev(run)->index);
+}
+
+void WordList::add(uint64_t word, int64_t line) {
+  const std::size_t index = words.size();
+  words.push_back(word);
+  if (line_of(index) != line) runs_.push_back({index, line});
+}
 
 std::string binary_text(uint64_t word, int32_t size) {
   std::string digits;

@@ -13,10 +13,22 @@
 
 struct WordList {
   std::vector<uint64_t> words;
-  std::vector<int64_t> lines;  // the line each word stands on, from 1
-  int32_t size = 0;            // bits per word, 1 to 64
-};
+  int32_t size = 0;  // bits per word, 1 to 64
 
+  // The line word `index` stands on, from 1.
+  int64_t line_of(std::size_t index) const;
+  // Adds a word read from `line`, after those already there.
+  void add(uint64_t word, int64_t line);
+
+ private:
+  // Where the lines skip: from word index on, word i stands on line
+  // line + (i - index). A list without blank lines or comments has one.
+  struct LineRun {
+    std::size_t index;
+    int64_t line;
+  };
+  std::vector<LineRun> runs_;
+};
 // A line that is not a word, or a list that does not hold together; the
 // message reads "NAME:LINE: what is wrong" (or "NAME: ..." for the whole).
 struct WordListError : std::runtime_error {

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Lines listed for each repeated word.
-constexpr std::size_t listed_lines = 20;
-
 // A word in JSON: a number where a JavaScript double holds it exactly (up
 // to 2^53), else its decimal digits as a string.
 std::string json_word(uint64_t word) {
@@ -22,8 +19,8 @@ std::string json_word(uint64_t word) {
 
 std::string word_at(const CodeCheck& check, int64_t index) {
   const WordList& list = *check.list;
-  return "line " + std::to_string(list.lines[static_cast<std::size_t>(index)]) +
-         " (" +
+  return "line " +
+         std::to_string(list.line_of(static_cast<std::size_t>(index))) + " (" +
          binary_text(list.words[static_cast<std::size_t>(index)], list.size) +
          ")";
 }
@@ -78,22 +75,21 @@ void write_text(const CodeCheck& check, std::ostream& out) {
   out << "duplicates: ";
   if (check.duplicates.empty()) out << "none";
   for (std::size_t i = 0; i < check.duplicates.size(); ++i) {
-    if (i == listed_pairs) {
-      out << ", and " << check.duplicates.size() - i << " more";
-      break;
-    }
-    const std::vector<int64_t>& indices = check.duplicates[i];
+    const DuplicateWord& word = check.duplicates[i];
     out << (i > 0 ? "; " : "")
-        << binary_text(list.words[static_cast<std::size_t>(indices[0])],
+        << binary_text(list.words[static_cast<std::size_t>(word.indices[0])],
                        list.size)
         << " on lines";
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-      if (k == listed_lines) {
-        out << " and " << indices.size() - k << " more";
-        break;
-      }
-      out << ' ' << list.lines[static_cast<std::size_t>(indices[k])];
+    for (int64_t index : word.indices) {
+      out << ' ' << list.line_of(static_cast<std::size_t>(index));
     }
+    if (word.count > word.indices.size()) {
+      out << " and " << word.count - word.indices.size() << " more";
+    }
+  }
+  if (check.duplicate_words > check.duplicates.size()) {
+    out << ", and " << check.duplicate_words - check.duplicates.size()
+        << " more";
   }
   out << "\ndistance distribution (distance: pairs): "
       << distribution_text(check.pairs.histogram)
@@ -128,9 +124,9 @@ void write_json(const CodeCheck& check, std::ostream& out) {
   const WordList& list = *check.list;
   const auto pair_json = [&](const WordPair& pair) {
     return "{\"lines\": [" +
-           std::to_string(list.lines[static_cast<std::size_t>(pair.first)]) +
+           std::to_string(list.line_of(static_cast<std::size_t>(pair.first))) +
            ", " +
-           std::to_string(list.lines[static_cast<std::size_t>(pair.second)]) +
+           std::to_string(list.line_of(static_cast<std::size_t>(pair.second))) +
            "], \"words\": [" +
            json_word(list.words[static_cast<std::size_t>(pair.first)]) + ", " +
            json_word(list.words[static_cast<std::size_t>(pair.second)]) +
@@ -149,17 +145,16 @@ void write_json(const CodeCheck& check, std::ostream& out) {
       << (best ? std::to_string(best->lower) : "null")
       << ", \"best_known_upper\": "
       << (best ? std::to_string(best->upper) : "null");
-  out << ", \"duplicate_groups\": " << check.duplicates.size()
+  out << ", \"duplicate_groups\": " << check.duplicate_words
       << ", \"duplicates\": [";
-  for (std::size_t i = 0; i < std::min(check.duplicates.size(), listed_pairs);
-       ++i) {
-    const std::vector<int64_t>& indices = check.duplicates[i];
+  for (std::size_t i = 0; i < check.duplicates.size(); ++i) {
+    const DuplicateWord& word = check.duplicates[i];
     out << (i > 0 ? ", " : "") << "{\"word\": "
-        << json_word(list.words[static_cast<std::size_t>(indices[0])])
-        << ", \"count\": " << indices.size() << ", \"lines\": [";
-    for (std::size_t k = 0; k < std::min(indices.size(), listed_lines); ++k) {
+        << json_word(list.words[static_cast<std::size_t>(word.indices[0])])
+        << ", \"count\": " << word.count << ", \"lines\": [";
+    for (std::size_t k = 0; k < word.indices.size(); ++k) {
       out << (k > 0 ? ", " : "")
-          << list.lines[static_cast<std::size_t>(indices[k])];
+          << list.line_of(static_cast<std::size_t>(word.indices[k]));
     }
     out << "]}";
   }

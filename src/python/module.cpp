@@ -149,11 +149,13 @@ py::dict check_record(const CodeCheck& check) {
   record["corrects"] = d ? py::object(py::int_(detected / 2)) : py::none();
   record["best_known"] = known_or_none(check.best_known);
   py::list duplicates;
-  for (const std::vector<int64_t>& indices : check.duplicates) {
+  for (const DuplicateWord& word : check.duplicates) {
     duplicates.append(py::make_tuple(
-        list.words[static_cast<std::size_t>(indices.front())], indices));
+        list.words[static_cast<std::size_t>(word.indices.front())],
+        word.indices, word.count));
   }
   record["duplicates"] = duplicates;
+  record["duplicate_words"] = check.duplicate_words;
   record["distance_distribution"] = histogram_dict(check.pairs.histogram);
   record["weight_distribution"] = histogram_dict(check.weight_histogram);
   record["linear"] = check.dimension.has_value();
@@ -434,7 +436,8 @@ default each as it looks, and a list of both kinds is refused).
 
 Returns a dict: words, size, minimum_distance, closest_pair (indices from
 0, words, distance), detects, corrects, best_known (lower, upper),
-duplicates ((word, indices) each), distance_distribution and
+duplicates ((word, first 20 indices, count) for the first 20 words that
+repeat), duplicate_words (how many repeat), distance_distribution and
 weight_distribution ({distance or weight: count}), linear, dimension,
 required_distance, too_close_count and too_close (the first 20 pairs).)");
 
