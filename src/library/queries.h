@@ -101,8 +101,8 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
 
 // K words at the distance: the smallest size (from smallest_size up to
 // largest_size) at which some seed's code has K members, from the smallest
-// such seed; the start words first, then the smallest of the other members. Throws QueryError
-// for a count below 1, NoAnswer when no size holds it.
+// such seed; the start words first, then the smallest of the other members.
+// Throws QueryError for a count below 1, NoAnswer when no size holds it.
 struct WordsQuery {
   int32_t count;
   int32_t distance;
