@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codes_program.h"
@@ -219,6 +221,13 @@ std::string generated(const std::vector<std::string>& args) {
   return run.out;
 }
 
+// The parts one after the other.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text.append(part);
+  return text;
+}
+
 // Codes at the edges, as arguments before --format: the usual, an empty
 // code, a single member, the smallest and largest sizes.
 struct EdgeCode {
@@ -259,9 +268,9 @@ TEST(GeneratedCode, CIsAHeaderCleanAsCAndAsCpp) {
   for (const EdgeCode& code : edge_codes) {
     for (const std::string name : {"states", "INT8"}) {
       scratch.file("code.h", generated_as(code, "c", name));
-      const std::string use = code.members > 0
-                                  ? "(int)" + name + "[0] + " + name + "_length"
-                                  : name + "_length";
+      const std::string use =
+          code.members > 0 ? joined({"(int)", name, "[0] + ", name, "_length"})
+                           : name + "_length";
       for (const auto& [compiler, standard, extension] : compilers) {
         if (!installed(compiler)) continue;
         std::vector<std::string> args = {standard,       "-Wall",
@@ -276,7 +285,7 @@ TEST(GeneratedCode, CIsAHeaderCleanAsCAndAsCpp) {
                                body + " > 1000000 ? 1 : 0; }\n"));
         }
         expect_clean(tool(compiler, args),
-                     compiler + " " + code.args[0] + " " + name);
+                     joined({compiler, " ", code.args[0], " ", name}));
       }
     }
   }
@@ -333,11 +342,11 @@ TEST(GeneratedCode, SystemVerilogPassesVerilatorYosysAndIcarus) {
           "verilator " + code.args[0]);
     }
     if (installed("/usr/bin/yosys")) {
-      expect_clean(
-          tool("/usr/bin/yosys", {"-q", "-p",
-                                  "read_verilog -sv " + package + " " + scoped +
-                                      "; hierarchy -top fsm; proc"}),
-          "yosys " + code.args[0]);
+      expect_clean(tool("/usr/bin/yosys",
+                        {"-q", "-p",
+                         joined({"read_verilog -sv ", package, " ", scoped,
+                                 "; hierarchy -top fsm; proc"})}),
+                   "yosys " + code.args[0]);
     }
     if (installed("/usr/bin/iverilog")) {
       expect_clean(tool("/usr/bin/iverilog",
@@ -384,7 +393,8 @@ TEST(GeneratedCode, RefusesNamesThatBreakTheCode) {
   for (const auto& [name, why] : names) {
     const ProgramRun run = codes({"8", "3", "--format", "c", "--name", name});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err, "hamming-codes: --name " + why + ": '" + name + "'\n");
+    EXPECT_EQ(run.err,
+              joined({"hamming-codes: --name ", why, ": '", name, "'\n"}));
   }
   // A name is quoted cut short: a message stays one short line.
   const ProgramRun long_name =

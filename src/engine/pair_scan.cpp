@@ -41,7 +41,8 @@ PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
   std::atomic<int64_t> next_block{0};
   // Pairs done, told by the caller's thread (worker 0).
   std::atomic<double> pairs_done{0};
-  const double pairs = static_cast<double>(count) * (count - 1) / 2;
+  const auto words_count = static_cast<double>(count);
+  const double pairs = words_count * (words_count - 1) / 2;
   auto work = [&](std::size_t worker) {
     for (int64_t b = next_block.fetch_add(1); b < blocks;
          b = next_block.fetch_add(1)) {

@@ -29,8 +29,8 @@ int terminal_columns() {
 extern "C" void erase_progress_and_end(int signal_number) {
   constexpr char erase[] = "\r\x1b[K";
   (void)!write(STDERR_FILENO, erase, sizeof erase - 1);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  (void)std::signal(signal_number, SIG_DFL);
+  (void)std::raise(signal_number);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   const int columns = terminal_columns();
   if (columns > 0) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-      std::signal(signal_number, erase_progress_and_end);
+      (void)std::signal(signal_number, erase_progress_and_end);
     }
   }
   return run_codes_command(args, std::cout, std::cerr,

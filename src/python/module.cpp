@@ -207,6 +207,8 @@ PYBIND11_MODULE(hamming_codes, m) {
       "short memory raises MemoryError.";
   m.attr("__version__") = std::string(hamming_version);
 
+  // (pybind11's translator type takes the pointer by value.)
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   py::register_exception_translator([](std::exception_ptr failure) {
     try {
       if (failure) std::rethrow_exception(failure);
