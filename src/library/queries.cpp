@@ -179,9 +179,38 @@ SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
       {.progress = progress_of(progress, {space.size(), space.distance()})});
 }
 
+namespace {
+
+// The answer without a sweep, where it is proven. Any code of length n and
+// minimum distance d has at most A(n,d) members, whose upper value the
+// table holds as proven. If the code grown from seed 0 of the whole space
+// reaches it, no seed grows a larger code, and 0 is the smallest seed:
+// (count, 0) is exactly what the sweep would answer. (A limited space has
+// no such bound of its own, and its first seed need not be 0.)
+std::optional<BestCode> proven_best(const SearchSpace& space,
+                                    const Engine& engine) {
+  if (space.constrained()) return std::nullopt;
+  const std::optional<KnownSize> known =
+      KnownCodes::built_in().size_of(space.size(), space.distance());
+  if (!known) return std::nullopt;
+  const auto members =
+      static_cast<int64_t>(members_from(space, 0, engine).size());
+  if (members < known->upper) return std::nullopt;
+  return BestCode{static_cast<int32_t>(members), 0};
+}
+
+BestCode best_count(const SearchSpace& space, const Engine& engine,
+                    const SweepProgress& progress) {
+  if (const auto proven = proven_best(space, engine)) return *proven;
+  return sweep_all_seeds(space, engine, {.progress = progress}).best;
+}
+
+}  // namespace
+
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
                          const QueryProgress& progress) {
-  return find_seed_counts(space, engine, progress).best;
+  return best_count(space, engine,
+                    progress_of(progress, {space.size(), space.distance()}));
 }
 
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
@@ -287,9 +316,7 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
       TableCell& cell = table.cells.emplace_back(TableCell{
           params.size, params.distance, std::nullopt, best_known(params)});
       if (const auto space = space_if_sound(params)) {
-        cell.best = sweep_all_seeds(*space, engine,
-                                    {.progress = progress_of(progress, step)})
-                        .best;
+        cell.best = best_count(*space, engine, progress_of(progress, step));
       }
     }
   }

@@ -82,7 +82,8 @@ std::optional<int32_t> actual_minimum_distance(
     const std::vector<int32_t>& members, int32_t size);
 
 // The largest member count of the space's codes and the smallest seed
-// reaching it.
+// reaching it; without a sweep where the code of seed 0 of a whole space
+// reaches the proven upper bound A(n,d).
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
                          const QueryProgress& progress = {});
 
