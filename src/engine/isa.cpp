@@ -92,8 +92,7 @@ const KernelSet& kernels_for(Isa isa) {
 Isa isa_named(std::string_view name) {
   for (const KernelPath& path : kernel_paths) {
     if (name == path.name) {
-      const std::string reason = why_not_runnable(path.isa);
-      if (!reason.empty()) throw EngineError(reason);
+      kernels_for(path.isa);  // throws where this CPU cannot run it
       return path.isa;
     }
   }

@@ -192,6 +192,14 @@ int32_t distance_of(int64_t distance) {
   return static_cast<int32_t>(distance);
 }
 
+// The space of one size and distance, checked.
+SearchSpace space_of(int64_t size, int64_t distance,
+                     const SpaceLimits& limits) {
+  check_size(size);
+  return SearchSpace(
+      params_for(limits, static_cast<int32_t>(size), distance_of(distance)));
+}
+
 }  // namespace
 
 PYBIND11_MODULE(hamming_codes, m) {
@@ -266,10 +274,8 @@ PYBIND11_MODULE(hamming_codes, m) {
          std::optional<int32_t> seed, const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
-        check_size(size);
-        const SpaceLimits limits = limits_of(exclude, weight, include);
-        const SearchSpace space(params_for(limits, static_cast<int32_t>(size),
-                                           distance_of(distance)));
+        const SearchSpace space =
+            space_of(size, distance, limits_of(exclude, weight, include));
         if (seed) space.check_seed(*seed);
         return Code{without_gil([&](const QueryProgress& progress) {
           return find_code({space, seed}, engine, progress);
@@ -377,10 +383,8 @@ where no seed fits.)");
          const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
-        check_size(size);
-        const SearchSpace space(params_for(limits_of(exclude, weight, include),
-                                           static_cast<int32_t>(size),
-                                           distance_of(distance)));
+        const SearchSpace space =
+            space_of(size, distance, limits_of(exclude, weight, include));
         auto counts = std::make_unique<std::vector<int32_t>>(
             without_gil([&](const QueryProgress& progress) {
               return find_seed_counts(space, engine, progress);
