@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/near_pairs.h"
 #include "engine/pair_scan.h"
 #include "engine/sweep.h"
 #include "engine_settings.h"
@@ -112,6 +113,62 @@ TEST(ScanPairs, CountingAndFirstRowsMatchThePlainScan) {
       EXPECT_EQ(check.pairs.histogram, plain.histogram);
       EXPECT_TRUE(*check.pairs.closest == *plain.closest);
       EXPECT_EQ(check.pairs.close.size(), plain.close.size());
+    }
+  }
+}
+
+// Near pairs found by blocks are those of the plain scan, as far as they
+// are counted: random words with near copies and repeats planted, and words
+// crowded into a small ball, where the blocks may leave the work to a scan.
+TEST(NearPairs, MatchThePlainScanAsFarAsTheyCount) {
+  std::mt19937_64 random(5);
+  for (const int32_t bits : {23, 33, 64}) {
+    for (const std::size_t count : {300u, 3000u}) {
+      for (const bool crowded : {false, true}) {
+        const uint64_t mask =
+            bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+        std::vector<uint64_t> words(count);
+        for (uint64_t& word : words) {
+          word = crowded ? (mask & 0x5A5A5A5A5A5A5A5AU) ^ (random() & 0x3FF)
+                         : random() & mask;
+        }
+        for (std::size_t k = 0; k < count / 10; ++k) {
+          const uint64_t near = words[random() % count];
+          uint64_t flips = 0;
+          for (uint64_t f = random() % 5; f > 0; --f) {
+            flips |= uint64_t{1} << (random() % static_cast<uint64_t>(bits));
+          }
+          words[random() % count] = near ^ flips;
+        }
+        words.back() = words.front();
+        for (const int32_t close_below : {0, 1, 3, 6}) {
+          SCOPED_TRACE(std::to_string(count) + " words of " +
+                       std::to_string(bits) + " bits" +
+                       (crowded ? ", crowded" : "") + ", nearer than " +
+                       std::to_string(close_below));
+          const PairStats plain = plain_pair_scan(words, close_below, 20);
+          for (const int workers : {1, 2, 3}) {
+            const std::optional<PairStats> near = near_pairs(
+                words, bits, close_below, 20, Engine{Isa::baseline, workers});
+            if (!crowded && count > 300 && close_below <= 3) {
+              ASSERT_TRUE(near);
+            }
+            if (!near) continue;
+            ASSERT_GE(near->counted_below, close_below);
+            ASSERT_LT(plain.closest->distance, near->counted_below);
+            for (int32_t d = 0; d < near->counted_below; ++d) {
+              ASSERT_EQ(near->histogram[static_cast<std::size_t>(d)],
+                        plain.histogram[static_cast<std::size_t>(d)])
+                  << d;
+            }
+            EXPECT_TRUE(*near->closest == *plain.closest);
+            ASSERT_EQ(near->close.size(), plain.close.size());
+            for (std::size_t k = 0; k < plain.close.size(); ++k) {
+              EXPECT_TRUE(near->close[k] == plain.close[k]) << k;
+            }
+          }
+        }
+      }
     }
   }
 }

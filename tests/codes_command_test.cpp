@@ -368,9 +368,44 @@ TEST(CheckCommand, GivesTheSameFactsAsJson) {
             "\"best_known_lower\": 4, \"best_known_upper\": 4, "
             "\"duplicate_groups\": 0, \"duplicates\": [], "
             "\"distance_distribution\": {\"3\": 4, "
-            "\"4\": 2}, \"weight_distribution\": {\"0\": 1, \"3\": 2, \"4\": "
+            "\"4\": 2}, \"distances_counted_below\": 6, "
+            "\"weight_distribution\": {\"0\": 1, \"3\": 2, \"4\": "
             "1}, \"linear\": true, \"dimension\": 2, \"required_distance\": "
             "3, \"too_close_count\": 0, \"too_close\": []}\n");
+}
+
+// Past 100,000 words of more than 22 bits only the near pairs are counted
+// by distance. Each word is its number three times over, so pairs lie at
+// three times their numbers' distance: 3 for numbers one bit apart.
+TEST(CheckCommand, CountsTheNearPairsOfALongListOfLongWords) {
+  constexpr uint64_t count = 100001;
+  std::string words;
+  uint64_t near = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    words += std::to_string(i | i << 17 | i << 34) + "\n";
+    near += static_cast<uint64_t>(std::popcount(i));
+  }
+  const std::string farther = std::to_string(count * (count - 1) / 2 - near);
+  ProgramOptions options;
+  options.args = {"--check", "-", "--distance", "4", "--size", "51"};
+  options.input = words;
+  ProgramRun run = run_program(HAMMING_CODES, options);
+  EXPECT_EQ(run.exit_status, 1);
+  const std::vector<std::string> lines = lines_of(run.out);
+  EXPECT_EQ(lines.at(5), "distance distribution (distance: pairs): 3: " +
+                             std::to_string(near) + ", 4 or more: " + farther);
+  EXPECT_EQ(lines.at(8), "required distance 4: " + std::to_string(near) +
+                             " pairs too close");
+  EXPECT_EQ(lines.at(9), "  line 1 (" + std::string(51, '0') +
+                             ") and line 2 (" + std::string(16, '0') + "1" +
+                             std::string(16, '0') + "1" + std::string(16, '0') +
+                             "1): distance 3");
+  options.args.insert(options.args.end(), {"--format", "json"});
+  run = run_program(HAMMING_CODES, options);
+  EXPECT_NE(
+      run.out.find("\"distance_distribution\": {\"3\": " +
+                   std::to_string(near) + "}, \"distances_counted_below\": 4,"),
+      std::string::npos);
 }
 
 TEST(CheckCommand, BadListsAndFilesFailWithOneLine) {

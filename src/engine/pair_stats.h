@@ -17,8 +17,10 @@ struct WordPair {
 };
 
 struct PairStats {
-  // histogram[k]: how many pairs lie at distance k.
+  // histogram[k]: how many pairs lie at distance k, for every k below
+  // counted_below; farther pairs are not counted by distance.
   std::vector<uint64_t> histogram = std::vector<uint64_t>(most_word_bits + 1);
+  int32_t counted_below = most_word_bits + 1;
   // The first pair at the smallest distance (pairs ordered by first index,
   // then second); nothing with fewer than two words.
   std::optional<WordPair> closest;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/near_pairs.h"
+
 namespace {
 
 // The rank of the words over GF(2): Gaussian elimination on a basis kept by
@@ -79,13 +81,20 @@ Repeats repeats_of(const WordList& list) {
 
 // The pair statistics: pair by pair, or for short words the histogram from
 // the words' counts and the first pairs from the first rows, whichever is
-// less work; the same statistics either way.
+// less work; the same statistics either way. Long lists of long words count
+// only their near pairs by distance: every pair would take minutes.
 PairStats pairs_of(const WordList& list, int32_t close_below,
                    const Engine& engine, const PairProgress& progress) {
   const auto count = static_cast<double>(list.words.size());
   const bool by_counts =
       list.size <= most_counted_bits &&
       count * count / 2 > std::ldexp(1.0, list.size) * list.size * 8;
+  if (list.size > most_counted_bits &&
+      list.words.size() > most_words_counted_by_pairs) {
+    if (std::optional<PairStats> near = near_pairs(
+            list.words, list.size, close_below, listed_pairs, engine, progress))
+      return *near;
+  }
   if (!by_counts) {
     return scan_pairs(list.words, close_below, listed_pairs, engine, progress);
   }

@@ -17,6 +17,11 @@
 // listed by name.
 inline constexpr std::size_t listed_pairs = 20;
 
+// Lists of longer words than the pair histogram can count from the words'
+// counts have every pair counted by distance up to this many words; longer
+// lists count only their near pairs (see PairStats::counted_below).
+inline constexpr std::size_t most_words_counted_by_pairs = 100000;
+
 // A word that stands more than once in a list.
 struct DuplicateWord {
   std::vector<int64_t> indices;  // where it stands first: listed_pairs at most

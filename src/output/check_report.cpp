@@ -51,6 +51,26 @@ std::string distribution_json(const std::vector<uint64_t>& histogram) {
   return text.empty() ? "{}" : text + "}";
 }
 
+// The pairs by distance; where only the near ones are counted one by one,
+// the rest follow as "5 or more: 120".
+std::string pair_distribution_text(const CodeCheck& check) {
+  std::string counted = distribution_text(check.pairs.histogram);
+  const auto counted_below =
+      static_cast<std::size_t>(check.pairs.counted_below);
+  if (counted_below > static_cast<std::size_t>(check.list->size)) {
+    return counted;
+  }
+  const uint64_t words = check.list->words.size();
+  uint64_t farther = words * (words - 1) / 2;
+  for (std::size_t k = 0; k < counted_below; ++k) {
+    farther -= check.pairs.histogram[k];
+  }
+  std::string text = counted == "none" ? "" : counted + ", ";
+  return text.append(std::to_string(counted_below))
+      .append(" or more: ")
+      .append(std::to_string(farther));
+}
+
 void write_text(const CodeCheck& check, std::ostream& out) {
   const WordList& list = *check.list;
   out << plural(list.words.size(), "word") << " of " << list.size
@@ -92,7 +112,7 @@ void write_text(const CodeCheck& check, std::ostream& out) {
         << " more";
   }
   out << "\ndistance distribution (distance: pairs): "
-      << distribution_text(check.pairs.histogram)
+      << pair_distribution_text(check)
       << "\nweight distribution (ones: words): "
       << distribution_text(check.weight_histogram) << "\nlinear: ";
   if (check.dimension) {
@@ -160,6 +180,8 @@ void write_json(const CodeCheck& check, std::ostream& out) {
   }
   out << "], \"distance_distribution\": "
       << distribution_json(check.pairs.histogram)
+      << ", \"distances_counted_below\": "
+      << std::min(check.pairs.counted_below, list.size + 1)
       << ", \"weight_distribution\": "
       << distribution_json(check.weight_histogram)
       << ", \"linear\": " << (check.dimension ? "true" : "false")

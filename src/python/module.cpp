@@ -157,6 +157,8 @@ py::dict check_record(const CodeCheck& check) {
   record["duplicates"] = duplicates;
   record["duplicate_words"] = check.duplicate_words;
   record["distance_distribution"] = histogram_dict(check.pairs.histogram);
+  record["distances_counted_below"] =
+      std::min(check.pairs.counted_below, list.size + 1);
   record["weight_distribution"] = histogram_dict(check.weight_histogram);
   record["linear"] = check.dimension.has_value();
   record["dimension"] = check.dimension;
@@ -444,7 +446,9 @@ Returns a dict: words, size, minimum_distance, closest_pair (indices from
 0, words, distance), detects, corrects, best_known (lower, upper),
 duplicates ((word, first 20 indices, count) for the first 20 words that
 repeat), duplicate_words (how many repeat), distance_distribution and
-weight_distribution ({distance or weight: count}), linear, dimension,
+weight_distribution ({distance or weight: count}; distances from
+distances_counted_below on are not counted, which happens past 100,000
+words of more than 22 bits), linear, dimension,
 required_distance, too_close_count and too_close (the first 20 pairs).)");
 
   m.def(

@@ -135,6 +135,8 @@ def test_check_gives_the_commands_facts():
                                     shown["best_known_upper"])
     assert {str(k): v for k, v in record["distance_distribution"].items()} \
         == shown["distance_distribution"]
+    assert record["distances_counted_below"] \
+        == shown["distances_counted_below"] == 6
     assert [p["indices"] for p in record["too_close"]] == [
         (p["lines"][0] - 1, p["lines"][1] - 1) for p in shown["too_close"]]
     assert hc.check([0, 7, 25, 30])["dimension"] == 2
