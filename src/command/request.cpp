@@ -14,7 +14,8 @@ const std::vector<OptionRule> option_rules = {
     {"--seed", true},    {"--format", true},   {"--check", true},
     {"--size", true},    {"--distance", true}, {"--words", true},
     {"--exclude", true}, {"--weight", true},   {"--include", true},
-    {"--name", true},    {"--read", true},
+    {"--name", true},    {"--read", true},     {"--best", false},
+    {"--effort", true},  {"--search-seed", true},
 };
 
 enum class Mode { code, words, table, check };
@@ -130,6 +131,47 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
     check_belongs(parsed, option, mode != Mode::check,
                   "codes, --words and --table");
   }
+  check_belongs(parsed, "--best", mode != Mode::check && !parsed.has("--seed"),
+                "codes, --words and --table (not --seed)");
+  for (const char* option : {"--effort", "--search-seed"}) {
+    check_belongs(parsed, option, parsed.has("--best"), "--best");
+  }
+}
+
+// Seconds of effort: a decimal number such as 2 or 0.5.
+double effort_or_fail(std::string_view text) {
+  std::size_t digits = 0;
+  std::size_t points = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') ++digits;
+    if (c == '.') ++points;
+  }
+  if (digits == 0 || points > 1 || digits + points != text.size()) {
+    throw UsageError("--effort must be seconds, such as 2 or 0.5: " +
+                     quoted(text));
+  }
+  const double seconds = std::stod(std::string(text));
+  if (seconds > most_effort_seconds) {
+    throw UsageError("--effort must be at most 86400 seconds: " +
+                     quoted(text));
+  }
+  return seconds;
+}
+
+std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed) {
+  if (!parsed.has("--best")) return std::nullopt;
+  BestEffort effort;
+  if (const auto text = parsed.value("--effort")) {
+    effort.seconds = effort_or_fail(*text);
+  }
+  if (const auto text = parsed.value("--search-seed")) {
+    const int64_t seed = whole_number(*text, "--search-seed");
+    if (seed < 0) {
+      throw UsageError("--search-seed must not be negative: " + quoted(*text));
+    }
+    effort.seed = static_cast<uint64_t>(seed);
+  }
+  return effort;
 }
 
 void check_operand_count(const std::vector<std::string>& operands, Mode mode) {
@@ -156,6 +198,7 @@ struct OptionValues {
   WordReading reading = WordReading::by_look;
   std::string name = "code";
   SpaceLimits limits;
+  std::optional<BestEffort> best;
 };
 
 OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
@@ -215,6 +258,7 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
     start_words = word_ranges_or_fail(*text, "start word");
   }
   values.limits = space_limits(excluded, weight, start_words);
+  values.best = best_effort_of(parsed);
   return values;
 }
 
@@ -235,7 +279,9 @@ CodeRequest code_request(OptionValues values,
                      " needs a size of 1 or more");
   }
   if (values.seed) space.check_seed(*values.seed);
-  return {{std::move(space), values.seed}, format, std::move(values.name)};
+  return {{std::move(space), values.seed, values.best},
+          format,
+          std::move(values.name)};
 }
 
 WordsRequest words_request(OptionValues values,
@@ -246,7 +292,7 @@ WordsRequest words_request(OptionValues values,
   // A format without words of 0 bits looks from 1 bit on.
   const int32_t smallest_size = format_holds_size(format, 0) ? 0 : 1;
   return {{*values.words, distance, std::move(values.limits), largest_size,
-           smallest_size},
+           smallest_size, values.best},
           format,
           std::move(values.name)};
 }
@@ -265,7 +311,8 @@ TableRequest table_request(OptionValues values,
   return {
       {static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
        static_cast<int32_t>(distances.first),
-       static_cast<int32_t>(distances.last), std::move(values.limits)},
+       static_cast<int32_t>(distances.last), std::move(values.limits),
+       values.best},
       values.format ? table_format_or_fail(*values.format) : TableFormat::text};
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "library/best_code.h"
+
 namespace {
 
 SweepProgress progress_of(const QueryProgress& progress,
@@ -224,6 +226,18 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
                  std::nullopt,
                  std::nullopt,
                  best_known(space.params())};
+  if (query.best && !query.seed) {
+    BestFound found = build_best_code(
+        space, *query.best, engine,
+        progress_of(progress, {space.size(), space.distance()}));
+    code.seed = found.seed;
+    code.members = std::move(found.members);
+    code.built_by = std::move(found.built_by);
+    code.code_size = static_cast<int32_t>(code.members.size());
+    code.actual_min_distance =
+        actual_minimum_distance(code.members, space.size());
+    return code;
+  }
   if (query.seed) {
     code.origin = CodeOrigin::chosen_seed;
   } else {
@@ -235,6 +249,42 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
       actual_minimum_distance(code.members, space.size());
   return code;
 }
+
+namespace {
+
+// K words of the space by the best method, where it builds them.
+std::optional<FoundCode> best_words(const SearchSpace& space,
+                                    const WordsQuery& query,
+                                    const Engine& engine,
+                                    const QueryProgress& progress) {
+  const int32_t k = query.count;
+  BestFound found = build_best_code(
+      space, *query.best, engine,
+      progress_of(progress, {space.size(), space.distance()}), k);
+  if (static_cast<int64_t>(found.members.size()) < k) return std::nullopt;
+  const SearchParams& params = space.params();
+  FoundCode code{
+      params,
+      CodeOrigin::words,
+      found.seed,
+      static_cast<int32_t>(found.members.size()),
+      first_words(found.members, params.start_words,
+                  static_cast<std::size_t>(k)),
+      std::nullopt,
+      k,
+      best_known(params)};
+  code.actual_min_distance = actual_minimum_distance(code.members, space.size());
+  code.built_by = std::move(found.built_by);
+  // No code of one bit fewer holds K words, limited or not.
+  if (space.size() > 0) {
+    const std::optional<KnownSize> fewer =
+        KnownCodes::built_in().size_of(space.size() - 1, query.distance);
+    if (fewer && fewer->upper < k) code.one_bit_fewer = fewer;
+  }
+  return code;
+}
+
+}  // namespace
 
 FoundCode find_words(const WordsQuery& query, const Engine& engine,
                      const QueryProgress& progress) {
@@ -251,6 +301,12 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
     const std::optional<SearchSpace> space =
         space_if_sound(params_for(query.limits, size, query.distance));
     if (!space) continue;
+    if (query.best) {
+      if (auto code = best_words(*space, query, engine, progress)) {
+        return *code;
+      }
+      continue;
+    }
     const SeedSweep sweep = sweep_all_seeds(
         *space, engine,
         {.progress = progress_of(progress, {size, query.distance})});
@@ -315,7 +371,14 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
                            static_cast<int64_t>(table.cells.size()) + 1, cells};
       TableCell& cell = table.cells.emplace_back(TableCell{
           params.size, params.distance, std::nullopt, best_known(params)});
-      if (const auto space = space_if_sound(params)) {
+      const auto space = space_if_sound(params);
+      if (space && query.best) {
+        const BestFound found = build_best_code(
+            *space, *query.best, engine, progress_of(progress, step));
+        cell.best = BestCode{static_cast<int32_t>(found.members.size()),
+                             found.seed};
+        cell.method = found.built_by.method;
+      } else if (space) {
         cell.best = best_count(*space, engine, progress_of(progress, step));
       }
     }

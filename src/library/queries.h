@@ -92,10 +92,32 @@ BestCode find_best_count(const SearchSpace& space, const Engine& engine,
 SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
                            const QueryProgress& progress = {});
 
-// The largest code of the space, or with a seed the code grown from it.
+// How hard the best method tries: besides the greedy sweep and the known
+// constructions, a local search of `seconds` of effort, counted in steps
+// (steps_per_effort_second, about a second each on a 2024 laptop core) so
+// that the same effort and seed give the same code on every machine.
+struct BestEffort {
+  double seconds = 2;
+  uint64_t seed = 1;
+};
+inline constexpr double steps_per_effort_second = 4e8;
+inline constexpr double most_effort_seconds = 86400;
+
+// A code the best method built that fails its own check: a bug, never an
+// answer.
+struct BrokenCode : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+// The largest code of the space, or with a seed the code grown from it;
+// with `best`, the largest the tool can build: the greedy code, the known
+// constructions moved into the space, or a local search from the larger of
+// those, never smaller than the greedy code, each checked before it is
+// returned (BrokenCode if it fails).
 struct CodeQuery {
   SearchSpace space;
   std::optional<int32_t> seed;  // a seed of the space (space.check_seed)
+  std::optional<BestEffort> best = std::nullopt;  // not with a seed
 };
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
                     const QueryProgress& progress = {});
@@ -103,6 +125,7 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
 // K words at the distance: the smallest size (from smallest_size up to
 // largest_size) at which some seed's code has K members, from the smallest
 // such seed; the start words first, then the smallest of the other members.
+// With `best`, the smallest size at which the best method builds K words.
 // Throws QueryError for a count below 1, NoAnswer when no size holds it.
 struct WordsQuery {
   int32_t count;
@@ -110,17 +133,20 @@ struct WordsQuery {
   SpaceLimits limits;
   int32_t largest_size = largest_search_size;
   int32_t smallest_size = 0;
+  std::optional<BestEffort> best = std::nullopt;
 };
 FoundCode find_words(const WordsQuery& query, const Engine& engine,
                      const QueryProgress& progress = {});
 
-// The largest count and smallest seed for every size and distance.
+// The largest count and smallest seed for every size and distance; with
+// `best`, the best method's count and how it was reached.
 struct TableQuery {
   int32_t first_size;  // 0 .. largest_search_size
   int32_t last_size;
   int32_t first_distance;  // at most table_distances values
   int32_t last_distance;
   SpaceLimits limits;
+  std::optional<BestEffort> best = std::nullopt;
 };
 inline constexpr int64_t table_distances = 100;
 CodeTable find_table(const TableQuery& query, const Engine& engine,

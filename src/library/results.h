@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/search.h"
@@ -15,6 +17,33 @@ enum class CodeOrigin {
   largest,      // the largest code of the space, from its smallest seed
   chosen_seed,  // the code grown from a seed the user chose
   words,        // K words of the smallest size that holds them
+};
+
+// How the best method (`best` in a query) built a code.
+enum class BuildMethod {
+  greedy,        // the greedy pass from a seed
+  construction,  // a known construction and the codes derived from it
+  local_search,  // swaps and shakes from the larger of those
+};
+
+// "greedy", "construction", "local search".
+inline std::string_view method_name(BuildMethod method) {
+  switch (method) {
+    case BuildMethod::greedy:
+      return "greedy";
+    case BuildMethod::construction:
+      return "construction";
+    case BuildMethod::local_search:
+      return "local search";
+  }
+  return "";
+}
+
+struct BuiltBy {
+  BuildMethod method;
+  // In words, to follow "N members, ": "built from the Nordstrom-Robinson
+  // code (16 bits, 256 words, distance 6), punctured".
+  std::string description;
 };
 
 struct FoundCode {
@@ -32,6 +61,11 @@ struct FoundCode {
   // K words at the distance, and A(n,d) there.
   std::optional<int32_t> shortest_known_length = std::nullopt;
   std::optional<KnownSize> shortest_known = std::nullopt;
+  // Built by the best method: how (the seed, if any, is the greedy one's).
+  std::optional<BuiltBy> built_by = std::nullopt;
+  // For a words query by the best method: A(n - 1, d) where it is below K,
+  // proving n bits the fewest.
+  std::optional<KnownSize> one_bit_fewer = std::nullopt;
 };
 
 // One size and distance of a table.
@@ -40,6 +74,9 @@ struct TableCell {
   int32_t distance;
   std::optional<BestCode> best;  // none where the start words do not fit
   std::optional<KnownSize> known;
+  // With the best method: how the count was reached (the seed is the
+  // greedy code's, and none for the other methods).
+  std::optional<BuildMethod> method = std::nullopt;
 
   // Whether the count reaches the best known size of any code.
   bool optimal() const {

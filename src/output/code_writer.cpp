@@ -134,9 +134,11 @@ std::string members_text(int64_t count) {
   return std::to_string(count) + (count == 1 ? " member" : " members");
 }
 
-// Without a seed and without start words the space holds no word at all.
+// Without a seed and without start words the space holds no word at all
+// (a built code has no seed, but members).
 bool space_is_empty(const FoundCode& code) {
-  return !code.seed && code.params.start_words.empty();
+  return !code.seed && code.params.start_words.empty() &&
+         (!code.built_by || code.code_size == 0);
 }
 
 std::string seed_text(const FoundCode& code) {
@@ -146,8 +148,22 @@ std::string seed_text(const FoundCode& code) {
 
 // Where the code comes from, for the comments of generated code.
 std::string origin_text(const FoundCode& code) {
+  if (code.built_by && !code.members.empty()) {
+    return code.built_by->description;
+  }
   return space_is_empty(code) ? "no word of the space (it is empty)"
                               : "from " + seed_text(code);
+}
+
+// "8 bits is the fewest: A(7,3) = 16 < 20".
+std::string fewest_text(const FoundCode& code) {
+  const KnownSize& fewer = *code.one_bit_fewer;
+  const int32_t n = code.params.size;
+  return std::to_string(n) + (n == 1 ? " bit" : " bits") + " is the fewest: A(" +
+         std::to_string(n - 1) + "," + std::to_string(code.params.distance) +
+         ") " + (fewer.lower == fewer.upper ? "= " : "<= ") +
+         std::to_string(fewer.upper) + " < " +
+         std::to_string(code.words_asked.value_or(0));
 }
 
 void write_text(const FoundCode& code, std::ostream& out) {
@@ -155,6 +171,13 @@ void write_text(const FoundCode& code, std::ostream& out) {
   out << heading(code) << '\n';
   switch (code.origin) {
     case CodeOrigin::largest:
+      if (code.built_by) {
+        out << "best code: " << members_text(code.code_size) << ", "
+            << (space_is_empty(code) ? "no word of the space (it is empty)"
+                                     : code.built_by->description)
+            << '\n';
+        break;
+      }
       out << "largest code: " << members_text(code.code_size);
       if (space_is_empty(code)) {
         out << ", no word of the space (it is empty)\n";
@@ -168,10 +191,13 @@ void write_text(const FoundCode& code, std::ostream& out) {
           << members_text(code.code_size) << '\n';
       break;
     case CodeOrigin::words:
-      out << words_text(code.members.size()) << " from the code grown from "
-          << seed_text(code) << " (" << members_text(code.code_size) << ")\n";
+      out << words_text(code.members.size()) << " from the code "
+          << (code.built_by ? code.built_by->description
+                            : "grown from " + seed_text(code))
+          << " (" << members_text(code.code_size) << ")\n";
       break;
   }
+  if (code.one_bit_fewer) out << fewest_text(code) << '\n';
   if (code.known && code.origin == CodeOrigin::largest) {
     out << "best known code: "
         << known_size_text(*code.known, size, code.params.distance)
@@ -207,6 +233,17 @@ void write_csv(const FoundCode& code, std::ostream& out) {
   }
 }
 
+// A string in JSON: quotes and backslashes escaped (descriptions hold no
+// control characters).
+std::string json_string(const std::string& text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') json += '\\';
+    json += c;
+  }
+  return json + "\"";
+}
+
 std::string json_or_null(const std::optional<int64_t>& value) {
   return value ? std::to_string(*value) : "null";
 }
@@ -220,6 +257,10 @@ void write_json(const FoundCode& code, std::ostream& out) {
     out << (i > 0 ? ", " : "") << code.members[i];
   }
   out << "], \"actual_min_distance\": " << json_or_null(actual);
+  if (code.built_by) {
+    out << ", \"method\": \"" << method_name(code.built_by->method)
+        << "\", \"built_by\": " << json_string(code.built_by->description);
+  }
   if (code.words_asked) out << ", \"words\": " << *code.words_asked;
   out << ", \"best_known_lower\": "
       << json_or_null(code.known ? std::optional<int64_t>(code.known->lower)

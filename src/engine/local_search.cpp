@@ -1,0 +1,272 @@
+#include "engine/local_search.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Words forced in at each shake, and how many members fewer than the best
+// the search may stray before it goes back to the best: measured to reach
+// A(9,3) = 40 and A(10,3) = 72 from the greedy codes at once, where one
+// word and no straying stay stuck at 38 and 64.
+constexpr int32_t forced_words = 2;
+constexpr std::size_t stray_limit = 10;
+
+// splitmix64: the same numbers on every machine and library.
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15U);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9U;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBU;
+    return z ^ (z >> 31);
+  }
+  // 0 .. count - 1.
+  uint32_t below(uint32_t count) {
+    return static_cast<uint32_t>(next() % count);
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// A code being changed, with for every word how many members lie nearer
+// than the distance and the XOR of those members: a word with one near
+// member names it.
+class Solution {
+ public:
+  Solution(const SearchSpace& space, int64_t budget)
+      : classes_(space.classes()), budget_(budget) {
+    const std::size_t words = std::size_t{1} << space.size();
+    near_count_.assign(words, 0);
+    near_xor_.assign(words, 0);
+    place_.assign(words, absent);
+    for (uint32_t pattern = 1; pattern < words; ++pattern) {
+      if (std::popcount(pattern) < space.distance()) {
+        offsets_.push_back(pattern);
+      }
+    }
+  }
+
+  bool spent() const { return used_ >= budget_; }
+  double share_used() const {
+    return std::min(1.0, static_cast<double>(used_) /
+                             static_cast<double>(std::max<int64_t>(budget_, 1)));
+  }
+  std::size_t size() const { return members_.size(); }
+  const std::vector<uint32_t>& members() const { return members_; }
+  bool has(uint32_t word) const { return place_[word] != absent; }
+  // A word that may join or leave: of the space, no start word.
+  bool movable(uint32_t word) const {
+    return classes_.empty() || classes_[word] == WordClass::allowed;
+  }
+  bool fixed(uint32_t word) const {
+    return !classes_.empty() && classes_[word] == WordClass::start;
+  }
+  uint32_t near_count(uint32_t word) const { return near_count_[word]; }
+  uint32_t near_member(uint32_t word) const { return near_xor_[word]; }
+  const std::vector<uint32_t>& offsets() const { return offsets_; }
+  void charge(std::size_t steps) { used_ += static_cast<int64_t>(steps); }
+
+  void add(uint32_t word) {
+    place_[word] = static_cast<uint32_t>(members_.size());
+    members_.push_back(word);
+    for (uint32_t offset : offsets_) {
+      ++near_count_[word ^ offset];
+      near_xor_[word ^ offset] ^= word;
+    }
+    charge(offsets_.size());
+  }
+
+  // Takes a member out; `touched` gets the words left with one near member
+  // (their member may now be swapped) or none (free to join).
+  void remove(uint32_t word, std::vector<uint32_t>& touched) {
+    const uint32_t at = place_[word];
+    members_[at] = members_.back();
+    place_[members_[at]] = at;
+    members_.pop_back();
+    place_[word] = absent;
+    for (uint32_t offset : offsets_) {
+      const uint32_t near = word ^ offset;
+      near_xor_[near] ^= word;
+      if (--near_count_[near] <= 1 && movable(near)) touched.push_back(near);
+    }
+    touched.push_back(word);
+    charge(offsets_.size());
+  }
+
+ private:
+  static constexpr uint32_t absent = ~uint32_t{0};
+  const std::vector<WordClass>& classes_;
+  std::vector<uint32_t> near_count_;
+  std::vector<uint32_t> near_xor_;
+  std::vector<uint32_t> place_;  // index into members_, or absent
+  std::vector<uint32_t> members_;
+  std::vector<uint32_t> offsets_;  // every nonzero word nearer than d
+  int64_t budget_;
+  int64_t used_ = 0;
+};
+
+class Search {
+ public:
+  Search(const SearchSpace& space, const LocalSearch& search)
+      : solution_(space, search.steps),
+        random_(search.seed),
+        distance_(space.distance()),
+        words_(uint32_t{1} << space.size()) {}
+
+  Solution& solution() { return solution_; }
+
+  // Free words (movable, no near member) join.
+  void fill(const std::vector<uint32_t>& words) {
+    for (uint32_t word : words) {
+      if (!solution_.has(word) && solution_.movable(word) &&
+          solution_.near_count(word) == 0) {
+        solution_.add(word);
+        queue(word);
+      }
+    }
+  }
+
+  void queue(uint32_t member) { pending_.push_back(member); }
+
+  // Applies (1,2)-swaps until none is left among the queued members.
+  void improve() {
+    while (!pending_.empty() && !solution_.spent()) {
+      const uint32_t member = pending_.back();
+      pending_.pop_back();
+      if (solution_.has(member) && !solution_.fixed(member)) swap(member);
+    }
+    pending_.clear();
+  }
+
+  // Forces a random word in, its near members out.
+  void shake() {
+    uint32_t word = random_.below(words_);
+    for (int tries = 0;
+         tries < 64 && (solution_.has(word) || !solution_.movable(word));
+         ++tries) {
+      word = random_.below(words_);
+    }
+    if (solution_.has(word) || !solution_.movable(word)) return;
+    std::vector<uint32_t> touched;
+    for (uint32_t offset : solution_.offsets()) {
+      if (solution_.has(word ^ offset)) solution_.remove(word ^ offset, touched);
+    }
+    solution_.charge(solution_.offsets().size());
+    solution_.add(word);
+    queue(word);
+    after_removal(touched);
+  }
+
+ private:
+  // Members next to words left with one near member may now swap; words
+  // left with none join.
+  void after_removal(const std::vector<uint32_t>& touched) {
+    fill(touched);
+    for (uint32_t word : touched) {
+      if (!solution_.has(word) && solution_.near_count(word) == 1) {
+        queue(solution_.near_member(word));
+      }
+    }
+  }
+
+  // Takes `member` out and two words in, where two words near it have no
+  // other near member and are far enough from each other.
+  void swap(uint32_t member) {
+    std::vector<uint32_t>& loose = loose_;
+    loose.clear();
+    for (uint32_t offset : solution_.offsets()) {
+      const uint32_t near = member ^ offset;
+      if (solution_.near_count(near) == 1 && !solution_.has(near) &&
+          solution_.movable(near)) {
+        loose.push_back(near);
+      }
+    }
+    solution_.charge(solution_.offsets().size());
+    if (loose.size() < 2) return;
+    // Start at a random place, so that ties are broken differently.
+    const std::size_t start = random_.below(static_cast<uint32_t>(loose.size()));
+    std::rotate(loose.begin(), loose.begin() + static_cast<std::ptrdiff_t>(start),
+                loose.end());
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+      for (std::size_t j = i + 1; j < loose.size(); ++j) {
+        if (std::popcount(loose[i] ^ loose[j]) < distance_) continue;
+        solution_.charge(j);
+        std::vector<uint32_t> touched;
+        const uint32_t first = loose[i];
+        const uint32_t second = loose[j];
+        solution_.remove(member, touched);
+        solution_.add(first);
+        solution_.add(second);
+        queue(first);
+        queue(second);
+        after_removal(touched);
+        return;
+      }
+      solution_.charge(loose.size() - i);
+    }
+  }
+
+  Solution solution_;
+  Random random_;
+  int32_t distance_;
+  uint32_t words_;
+  std::vector<uint32_t> pending_;
+  std::vector<uint32_t> loose_;
+};
+
+std::vector<int32_t> ascending(const std::vector<uint32_t>& words) {
+  std::vector<int32_t> sorted(words.begin(), words.end());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+}  // namespace
+
+std::vector<int32_t> search_locally(const SearchSpace& space,
+                                    const std::vector<int32_t>& start,
+                                    const LocalSearch& search,
+                                    const std::function<void(double)>& progress) {
+  std::vector<int32_t> best = start;
+  std::sort(best.begin(), best.end());
+  if (space.distance() <= 1 || search.steps <= 0 ||
+      static_cast<int64_t>(best.size()) >= search.target) {
+    return best;
+  }
+  Search local(space, search);
+  Solution& solution = local.solution();
+  for (int32_t word : best) solution.add(static_cast<uint32_t>(word));
+  std::vector<uint32_t> everything(std::size_t{1} << space.size());
+  for (uint32_t word = 0; word < everything.size(); ++word) {
+    everything[word] = word;
+  }
+  local.fill(everything);
+  for (uint32_t member : solution.members()) local.queue(member);
+  local.improve();
+  std::vector<uint32_t> best_members = solution.members();
+  double told = 0;
+  while (!solution.spent() &&
+         static_cast<int64_t>(best_members.size()) < search.target) {
+    for (int32_t k = 0; k < forced_words; ++k) local.shake();
+    local.improve();
+    if (solution.size() > best_members.size()) {
+      best_members = solution.members();
+    } else if (solution.size() + stray_limit < best_members.size()) {
+      // Strayed too far: back to the best.
+      std::vector<uint32_t> touched;
+      while (solution.size() > 0) {
+        solution.remove(solution.members().back(), touched);
+        touched.clear();
+      }
+      for (uint32_t member : best_members) solution.add(member);
+    }
+    if (progress && solution.share_used() >= told + 0.01) {
+      told = solution.share_used();
+      progress(told);
+    }
+  }
+  if (best_members.size() <= best.size()) return best;
+  return ascending(best_members);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Larger codes by local search: a code is an independent set of the graph
+// joining words nearer than the distance, and an iterated local search
+// grows it by swaps that take one member out and put two in, shaken by
+// forcing random words in when no swap is left.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/search_space.h"
+
+struct LocalSearch {
+  // How long to search, in words visited (a move visits the words near the
+  // words it moves), so the same budget gives the same code on every
+  // machine.
+  int64_t steps;
+  uint64_t seed;   // for the random choices
+  int32_t target;  // members enough to stop at
+};
+
+// The largest code found, starting from `start` (members of the space,
+// the start words among them, keeping the distance); `start` itself
+// (ascending) when no larger one is found. `progress` is told the share of
+// the steps used.
+std::vector<int32_t> search_locally(
+    const SearchSpace& space, const std::vector<int32_t>& start,
+    const LocalSearch& search,
+    const std::function<void(double)>& progress = {});
