@@ -24,6 +24,12 @@ class Code:
     def code_size(self) -> int: ...
     @property
     def best_known(self) -> Optional[tuple[int, int]]: ...
+    @property
+    def method(self) -> Optional[str]: ...
+    @property
+    def built_by(self) -> Optional[str]: ...
+    @property
+    def one_bit_fewer(self) -> Optional[tuple[int, int]]: ...
     def __len__(self) -> int: ...
 
 def best_code(
@@ -34,6 +40,9 @@ def best_code(
     weight: Optional[int] = None,
     include: Optional[Words] = None,
     seed: Optional[int] = None,
+    best: bool = False,
+    effort: float = 2.0,
+    search_seed: int = 1,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
 ) -> Code: ...
@@ -44,6 +53,9 @@ def words(
     exclude: Optional[Words] = None,
     weight: Optional[int] = None,
     include: Optional[Words] = None,
+    best: bool = False,
+    effort: float = 2.0,
+    search_seed: int = 1,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
 ) -> Code: ...
@@ -54,9 +66,12 @@ def table(
     exclude: Optional[Words] = None,
     weight: Optional[int] = None,
     include: Optional[Words] = None,
+    best: bool = False,
+    effort: float = 2.0,
+    search_seed: int = 1,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
-) -> list[dict[str, Optional[int]]]: ...
+) -> list[dict[str, Union[int, str, None]]]: ...
 def seed_counts(
     size: int,
     distance: int,

@@ -25,9 +25,9 @@ constexpr std::string_view program = "hamming-codes";
 
 constexpr std::string_view usage_text =
     R"(Usage:
-  hamming-codes SIZE DISTANCE [--seed S] [SPACE] [CODE FORMAT]
-  hamming-codes --words K DISTANCE [SPACE] [CODE FORMAT]
-  hamming-codes --table SIZES DISTANCES [SPACE] [--format text|csv|markdown]
+  hamming-codes SIZE DISTANCE [--seed S | BEST] [SPACE] [CODE FORMAT]
+  hamming-codes --words K DISTANCE [BEST] [SPACE] [CODE FORMAT]
+  hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F]
   hamming-codes --check FILE [--size N] [--distance D] [--format text|json]
   hamming-codes -h | --help | --version
 
@@ -60,6 +60,19 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
   -h, --help      show this help
   --version       show the version
 
+BEST, for codes, --words and tables: better than greedy
+  --best          the largest code the tool can build: the greedy code, the
+                  known constructions (Nordstrom-Robinson, conference-matrix,
+                  Best's and Julin's codes, (u | u+v), and the codes derived
+                  from them by puncturing, shortening and a parity bit), and a
+                  local search from the larger of those; says how the code was
+                  built. With --words: the fewest bits, with a proof line where
+                  one bit fewer cannot hold K words
+  --effort S      seconds of local search (default 2; 0 skips it; per cell of
+                  a table), counted in steps so that the same effort and seed
+                  give the same code on every machine
+  --search-seed N the local search's random seed (default 1)
+
 SPACE, for codes, --words and tables:
   --exclude LIST  words never in a code: numbers and ranges, comma-separated
                   (0,255 or 0x00-0x0f)
@@ -67,6 +80,10 @@ SPACE, for codes, --words and tables:
   --include LIST  start words: every code begins with them, in the order
                   given, then the seed, then the ascending pass. A seed nearer
                   than DISTANCE to a start word is skipped.
+With --best, a construction is moved by XOR with one word (which keeps every
+distance) to the place where most of its words lie in the space: excluded
+words and words of another weight are left out, and the start words pick
+places that make them members. The local search keeps to the space.
 
 CODE FORMAT, for codes and --words:
   --format F      text (the default), csv, json, c (a header), verilog
@@ -95,8 +112,8 @@ Environment:
                     process may use)
 
 Exit status: 0 on success; 1 when the search or the output failed, a file
-could not be read, no size holds --words K, or a checked list does not keep
---distance; 2 for a bad command line or setting, or a line of a checked list
+could not be read, no size holds --words K, a checked list does not keep
+--distance, or a code built by --best failed its own check (a bug); 2 for a bad command line or setting, or a line of a checked list
 that is not a word.
 )";
 
@@ -232,6 +249,9 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
     return fail(1, e.what());
   } catch (const NoAnswer& e) {
     return fail(1, e.what());
+  } catch (const BrokenCode& e) {
+    return fail(1, "internal error: " + std::string(e.what()) +
+                       " (please report it)");
   } catch (const std::bad_alloc&) {
     return fail(1, "not enough memory");
   }

@@ -150,28 +150,18 @@ double effort_or_fail(std::string_view text) {
     throw UsageError("--effort must be seconds, such as 2 or 0.5: " +
                      quoted(text));
   }
-  const double seconds = std::stod(std::string(text));
-  if (seconds > most_effort_seconds) {
-    throw UsageError("--effort must be at most 86400 seconds: " +
-                     quoted(text));
-  }
-  return seconds;
+  return std::stod(std::string(text));
 }
 
 std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed) {
   if (!parsed.has("--best")) return std::nullopt;
-  BestEffort effort;
-  if (const auto text = parsed.value("--effort")) {
-    effort.seconds = effort_or_fail(*text);
-  }
-  if (const auto text = parsed.value("--search-seed")) {
-    const int64_t seed = whole_number(*text, "--search-seed");
-    if (seed < 0) {
-      throw UsageError("--search-seed must not be negative: " + quoted(*text));
-    }
-    effort.seed = static_cast<uint64_t>(seed);
-  }
-  return effort;
+  const BestEffort defaults;
+  const auto effort = parsed.value("--effort");
+  const auto seed = parsed.value("--search-seed");
+  return best_effort(
+      effort ? effort_or_fail(*effort) : defaults.seconds,
+      seed ? whole_number(*seed, "--search-seed")
+           : static_cast<int64_t>(defaults.seed));
 }
 
 void check_operand_count(const std::vector<std::string>& operands, Mode mode) {

@@ -440,9 +440,10 @@ class Builder {
 };
 
 std::string times(int32_t count) {
-  return count == 1   ? ""
-         : count == 2 ? " twice"
-                      : " " + std::to_string(count) + " times";
+  if (count == 1) return "";
+  if (count == 2) return " twice";
+  std::string text = " ";
+  return text.append(std::to_string(count)).append(" times");
 }
 
 }  // namespace

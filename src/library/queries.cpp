@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -208,6 +209,19 @@ BestCode best_count(const SearchSpace& space, const Engine& engine,
 }
 
 }  // namespace
+
+BestEffort best_effort(double seconds, int64_t seed) {
+  if (!(seconds >= 0 && seconds <= most_effort_seconds)) {
+    std::ostringstream text;
+    text << "effort must be 0 to 86400 seconds: " << seconds;
+    throw QueryError(text.str());
+  }
+  if (seed < 0) {
+    throw QueryError("search seed must not be negative: " +
+                     std::to_string(seed));
+  }
+  return {seconds, static_cast<uint64_t>(seed)};
+}
 
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
                          const QueryProgress& progress) {

@@ -103,6 +103,10 @@ struct BestEffort {
 inline constexpr double steps_per_effort_second = 4e8;
 inline constexpr double most_effort_seconds = 86400;
 
+// The effort asked for; throws QueryError for seconds outside 0..86400 or a
+// negative seed.
+BestEffort best_effort(double seconds, int64_t seed);
+
 // A code the best method built that fails its own check: a bug, never an
 // answer.
 struct BrokenCode : std::logic_error {

@@ -11,15 +11,38 @@ constexpr std::string_view optimal_mark = "*";
 constexpr std::string_view optimal_legend =
     "* reaches the best known size of any code, A(n,d): optimal";
 
+// Cells the best method built otherwise than by the greedy pass show a
+// letter where the seed stands.
+constexpr std::string_view construction_mark = "C";
+constexpr std::string_view search_mark = "S";
+constexpr std::string_view method_legend =
+    "C built from a known construction, S found by local search; a number "
+    "is the greedy code's smallest seed";
+
 std::string seed_or_dash(const BestCode& best) {
   return best.seed ? std::to_string(*best.seed) : "-";
+}
+
+std::string seed_or_method(const TableCell& cell) {
+  if (cell.method == BuildMethod::construction) {
+    return std::string(construction_mark);
+  }
+  if (cell.method == BuildMethod::local_search) return std::string(search_mark);
+  return seed_or_dash(*cell.best);
 }
 
 std::string cell_text(const TableCell& cell) {
   if (!cell.best) return "-";
   return std::to_string(cell.best->member_count) + " / " +
-         seed_or_dash(*cell.best) +
+         seed_or_method(cell) +
          std::string(cell.optimal() ? optimal_mark : "");
+}
+
+bool built_otherwise(const CodeTable& table) {
+  return std::any_of(
+      table.cells.begin(), table.cells.end(), [](const TableCell& cell) {
+        return cell.method && *cell.method != BuildMethod::greedy;
+      });
 }
 
 // CSV marks a cell whose start words do not fit its size apart from one
@@ -27,8 +50,11 @@ std::string cell_text(const TableCell& cell) {
 constexpr std::string_view unsound_mark = "n/a";
 
 void write_csv(const CodeTable& table, std::ostream& out) {
+  // The best method's tables say how each count was reached.
+  const bool methods = !table.cells.empty() && table.cells.front().method;
   out << "size,distance,max_member_size,min_codeword,best_known_lower,"
-         "best_known_upper\n";
+         "best_known_upper"
+      << (methods ? ",method\n" : "\n");
   for (const TableCell& c : table.cells) {
     out << c.size << ',' << c.distance << ',';
     if (c.best) out << c.best->member_count << ',' << seed_or_dash(*c.best);
@@ -36,6 +62,9 @@ void write_csv(const CodeTable& table, std::ostream& out) {
     out << ',';
     if (c.known) out << c.known->lower << ',' << c.known->upper;
     if (!c.known) out << ',';
+    if (methods) {
+      out << ',' << (c.method ? method_name(*c.method) : unsound_mark);
+    }
     out << '\n';
   }
 }
@@ -84,10 +113,15 @@ void write_grid(const CodeTable& table, bool markdown, std::ostream& out) {
       out << "|\n";
     }
   }
-  if (std::any_of(table.cells.begin(), table.cells.end(),
-                  [](const TableCell& cell) { return cell.optimal(); })) {
-    out << (markdown ? "\n" : "") << optimal_legend << '\n';
+  const bool optimal =
+      std::any_of(table.cells.begin(), table.cells.end(),
+                  [](const TableCell& cell) { return cell.optimal(); });
+  // Markdown keeps each legend a paragraph of its own.
+  std::string_view before = markdown ? "\n" : "";
+  if (optimal) {
+    out << before << optimal_legend << '\n';
   }
+  if (built_otherwise(table)) out << before << method_legend << '\n';
 }
 
 }  // namespace

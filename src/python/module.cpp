@@ -202,6 +202,13 @@ SearchSpace space_of(int64_t size, int64_t distance,
       params_for(limits, static_cast<int32_t>(size), distance_of(distance)));
 }
 
+// The best method's effort where best=True.
+std::optional<BestEffort> effort_of(bool best, double effort,
+                                    int64_t search_seed) {
+  if (!best) return std::nullopt;
+  return best_effort(effort, search_seed);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(hamming_codes, m) {
@@ -264,6 +271,27 @@ PYBIND11_MODULE(hamming_codes, m) {
           [](const Code& c) { return known_or_none(c.found.known); },
           "The best known size of any code of this length and distance, "
           "A(n,d), as (lower, upper); None for a limited space.")
+      .def_property_readonly(
+          "method",
+          [](const Code& c) -> py::object {
+            if (!c.found.built_by) return py::none();
+            return py::str(std::string(method_name(c.found.built_by->method)));
+          },
+          "With best=True: 'greedy', 'construction' or 'local search'; "
+          "None otherwise.")
+      .def_property_readonly(
+          "built_by",
+          [](const Code& c) -> py::object {
+            if (!c.found.built_by) return py::none();
+            return py::str(c.found.built_by->description);
+          },
+          "With best=True: how the code was built, in words; None "
+          "otherwise.")
+      .def_property_readonly(
+          "one_bit_fewer",
+          [](const Code& c) { return known_or_none(c.found.one_bit_fewer); },
+          "For words(best=True): A(n-1, d) as (lower, upper) where it is "
+          "below K, proving n bits the fewest; None otherwise.")
       .def("__repr__", &Code::repr)
       .def("__len__", [](const Code& c) { return c.found.members.size(); });
 
@@ -273,19 +301,26 @@ PYBIND11_MODULE(hamming_codes, m) {
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include,
-         std::optional<int32_t> seed, const std::optional<std::string>& isa,
+         std::optional<int32_t> seed, bool best, double effort,
+         int64_t search_seed, const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
         const SearchSpace space =
             space_of(size, distance, limits_of(exclude, weight, include));
         if (seed) space.check_seed(*seed);
+        if (seed && best) {
+          throw QueryError("best and seed do not go together");
+        }
+        const auto how = effort_of(best, effort, search_seed);
         return Code{without_gil([&](const QueryProgress& progress) {
-          return find_code({space, seed}, engine, progress);
+          return find_code({space, seed, how}, engine, progress);
         })};
       },
       py::arg("size"), py::arg("distance"), py::kw_only(),
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
       py::arg("include") = py::none(), py::arg("seed") = py::none(),
+      py::arg("best") = false, py::arg("effort") = BestEffort{}.seconds,
+      py::arg("search_seed") = BestEffort{}.seed,
       py::arg("isa") = py::none(), py::arg("threads") = py::none(),
       R"(The largest greedy code of SIZE-bit words at DISTANCE, from the
 smallest seed that reaches it; with seed=S the code grown from seed S.
@@ -297,6 +332,11 @@ or more from every member so far.
 exclude: words never in a code (iterable of int, or a range).
 weight: only words with exactly this many ones.
 include: start words, in order: every code begins with them.
+best=True: the largest code the tool can build, from the greedy code, the
+known constructions (moved into a limited space by XOR with one word) and
+a local search of `effort` seconds (counted in steps: the same effort and
+search_seed give the same code on every machine; 0 skips it); the Code's
+method and built_by say how.
 Returns a Code.)");
 
   m.def(
@@ -304,23 +344,31 @@ Returns a Code.)");
       [](int32_t k, int64_t distance,
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
-         const std::optional<py::iterable>& include,
+         const std::optional<py::iterable>& include, bool best,
+         double effort, int64_t search_seed,
          const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
-        WordsQuery query{k, distance_of(distance),
-                         limits_of(exclude, weight, include)};
+        WordsQuery query{k,
+                         distance_of(distance),
+                         limits_of(exclude, weight, include),
+                         largest_search_size,
+                         0,
+                         effort_of(best, effort, search_seed)};
         return Code{without_gil([&](const QueryProgress& progress) {
           return find_words(query, engine, progress);
         })};
       },
       py::arg("k"), py::arg("distance"), py::kw_only(),
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
-      py::arg("include") = py::none(), py::arg("isa") = py::none(),
+      py::arg("include") = py::none(), py::arg("best") = false,
+      py::arg("effort") = BestEffort{}.seconds,
+      py::arg("search_seed") = BestEffort{}.seed, py::arg("isa") = py::none(),
       py::arg("threads") = py::none(),
       R"(K words at DISTANCE in the fewest bits this search finds: the
 smallest size at which some seed's code has K members, K of them from the
-smallest such seed (the start words first). Limits as for best_code().
+smallest such seed (the start words first). Limits and best=True as for
+best_code(); with best=True, one_bit_fewer proves the size the fewest.
 Returns a Code; raises ValueError when no size up to 20 holds K words.)");
 
   m.def(
@@ -328,10 +376,12 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
       [](const py::object& sizes, const py::object& distances,
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
-         const std::optional<py::iterable>& include,
+         const std::optional<py::iterable>& include, bool best,
+         double effort, int64_t search_seed,
          const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
+        const auto how = effort_of(best, effort, search_seed);
         const std::vector<int64_t> size_list = values_of(sizes);
         const std::vector<int64_t> distance_list = values_of(distances);
         for (int64_t size : size_list) check_size(size);
@@ -343,7 +393,8 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
             const int32_t d = distance_of(distance);
             const CodeTable table =
                 without_gil([&](const QueryProgress& progress) {
-                  return find_table({s, s, d, d, limits}, engine, progress);
+                  return find_table({s, s, d, d, limits, how}, engine,
+                                    progress);
                 });
             const TableCell& cell = table.cells.front();
             py::dict record;
@@ -359,6 +410,12 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
             record["best_known_upper"] = int_or_none(
                 cell.known ? std::optional(cell.known->upper) : std::nullopt);
             record["optimal"] = cell.optimal();
+            if (how) {
+              record["method"] =
+                  cell.method ? py::object(py::str(std::string(
+                                    method_name(*cell.method))))
+                              : py::none();
+            }
             records.append(record);
           }
         }
@@ -366,7 +423,9 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
       },
       py::arg("sizes"), py::arg("distances"), py::kw_only(),
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
-      py::arg("include") = py::none(), py::arg("isa") = py::none(),
+      py::arg("include") = py::none(), py::arg("best") = false,
+      py::arg("effort") = BestEffort{}.seconds,
+      py::arg("search_seed") = BestEffort{}.seed, py::arg("isa") = py::none(),
       py::arg("threads") = py::none(),
       R"(The largest member count and smallest seed for every size and
 distance given (each an int or an iterable of ints, such as range(3, 17)).
@@ -374,7 +433,9 @@ Returns a list of dicts, one per cell, with the keys size, distance,
 max_member_size, min_codeword, best_known_lower, best_known_upper and
 optimal; pandas.DataFrame(...) takes it as it is. max_member_size and
 min_codeword are None where the start words do not fit, min_codeword also
-where no seed fits.)");
+where no seed fits. best=True as for best_code() (effort per cell): each
+record then has a method key as well, and min_codeword is None where the
+count was not reached by the greedy code.)");
 
   m.def(
       "seed_counts",
