@@ -36,12 +36,12 @@ _hamming_codes() {
       COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
       return
       ;;
-    --seed | --words | --exclude | --weight | --include | --name | --size | --distance)
+    --seed | --words | --exclude | --weight | --include | --name | --size | --distance | --effort | --search-seed)
       return
       ;;
     *)
       if [[ $current == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --format --name --help --version -h" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --best --effort --search-seed --format --name --help --version -h" -- "$current")
       fi
       return
       ;;

@@ -241,6 +241,8 @@ const std::vector<EdgeCode> edge_codes = {
     {{"--words", "1", "3"}, 1, 1},
     {{"16", "9"}, 16, 6},
     {{"20", "19", "--seed", "5"}, 20, 2},
+    {{"12", "5", "--best", "--effort", "0"}, 12, 32},
+    {{"--words", "36", "7", "--best", "--effort", "0"}, 16, 36},
 };
 
 std::string generated_as(const EdgeCode& code, const std::string& format,
@@ -258,6 +260,121 @@ void expect_clean(const ProgramRun& run, const std::string& what) {
 
 // C is a header: included twice by C99 and C++17 files that use it and
 // that do not, under every warning as an error.
+// --best up to size 16 reaches the best known size of every cell but two
+// (16/3, whose record has no recipe here, and 16/5, 256 of 258), and never
+// falls below the greedy count of the same table.
+TEST(BestCodes, ReachTheBestKnownSizesUpToSixteenBits) {
+  const ProgramRun greedy = codes({"--table", "1-16", "1-17", "--format", "csv"});
+  const ProgramRun best = codes({"--table", "1-16", "1-17", "--best",
+                                 "--effort", "0.05", "--format", "csv"});
+  ASSERT_EQ(best.exit_status, 0) << best.err;
+  const std::vector<std::string> greedy_rows = lines_of(greedy.out);
+  const std::vector<std::string> rows = lines_of(best.out);
+  ASSERT_EQ(rows.size(), greedy_rows.size());
+  EXPECT_EQ(rows[0],
+            "size,distance,max_member_size,min_codeword,best_known_lower,"
+            "best_known_upper,method");
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    std::vector<std::string> cells;
+    std::istringstream row(rows[r]);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << rows[r];
+    const int64_t count = std::stoll(cells[2]);
+    const int64_t lower = std::stoll(cells[4]);
+    const std::string cell = cells[0] + "/" + cells[1];
+    const int64_t goal = cell == "16/3" ? 2560 : cell == "16/5" ? 256 : lower;
+    EXPECT_GE(count, goal) << rows[r];
+    EXPECT_GE(count, std::stoll(greedy_rows[r].substr(
+                         cells[0].size() + cells[1].size() + 2)))
+        << rows[r];
+  }
+}
+
+// The fewest bits for K words, with the proof line, and the code itself.
+TEST(BestCodes, WordsInTheFewestBitsWithTheirProof) {
+  struct Case {
+    std::string count, distance, fewest, built;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"20", "3", "8 bits is the fewest: A(7,3) = 16 < 20",
+            "20 words from the code built from the conference-matrix code (9 "
+            "bits, 20 words, distance 4), punctured (20 members)"},
+           {"64", "5", "13 bits is the fewest: A(12,5) = 32 < 64",
+            "64 words from the code built from the Nordstrom-Robinson code (16 "
+            "bits, 256 words, distance 6), punctured, shortened twice (64 "
+            "members)"},
+           {"36", "7", "16 bits is the fewest: A(15,7) = 32 < 36",
+            "36 words from the code built from the conference-matrix code (17 "
+            "bits, 36 words, distance 8), punctured (36 members)"}}) {
+    const ProgramRun run = codes({"--words", c.count, c.distance, "--best"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    EXPECT_EQ(lines.at(1), c.built);
+    EXPECT_EQ(lines.at(2), c.fewest);
+    EXPECT_EQ(lines.back(), "actual minimum distance: " + c.distance);
+  }
+}
+
+TEST(BestCodes, SayHowEachCodeWasBuilt) {
+  ProgramRun run = codes({"17", "8", "--best"});
+  EXPECT_EQ(run.exit_status, 0);
+  std::vector<std::string> lines = lines_of(run.out);
+  EXPECT_EQ(lines.at(1),
+            "best code: 36 members, built from the conference-matrix code (17 "
+            "bits, 36 words, distance 8)");
+  EXPECT_EQ(lines.at(2), "best known code: A(17,8) = 36, optimal");
+  run = codes({"8", "4", "--best", "--format", "json"});
+  EXPECT_NE(run.out.find("\"seed\": 0, "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"method\": \"greedy\", \"built_by\": \"grown "
+                         "greedily from seed 0\""),
+            std::string::npos);
+  run = codes({"9", "3", "--best", "--format", "json"});
+  EXPECT_NE(run.out.find("\"seed\": null, "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"method\": \"construction\", \"built_by\": "
+                         "\"built from Best's code (10 bits, 40 words, "
+                         "distance 4), punctured\""),
+            std::string::npos);
+  // The local search says where it started and how to repeat it.
+  // No translate of the Nordstrom-Robinson code holds both start words.
+  run = codes({"16", "6", "--include", "5,1000"});
+  EXPECT_EQ(lines_of(run.out).at(1),
+            "largest code: 107 members, first reached from seed 7820");
+  run = codes({"16", "6", "--include", "5,1000", "--best", "--effort", "0.2"});
+  lines = lines_of(run.out);
+  const std::string search =
+      " members, found by local search (seed 1, effort 0.2 s) from the greedy "
+      "code of seed 7820";
+  ASSERT_EQ(lines.at(1).find(search), lines.at(1).size() - search.size())
+      << lines.at(1);
+  EXPECT_GT(std::stoi(lines.at(1).substr(std::string("best code: ").size())),
+            107);
+  run = codes({"--table", "8-9", "3-4", "--best", "--effort", "0"});
+  EXPECT_EQ(run.out,
+            "size      d=3      d=4\n"
+            "   8  20 / C*  16 / 0*\n"
+            "   9  40 / C*  20 / C*\n"
+            "* reaches the best known size of any code, A(n,d): optimal\n"
+            "C built from a known construction, S found by local search; a "
+            "number is the greedy code's smallest seed\n");
+}
+
+TEST(BestCodes, BadUseIsAUsageError) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{
+           {"8", "3", "--best", "--seed", "1"},
+           {"8", "3", "--effort", "1"},
+           {"8", "3", "--search-seed", "1"},
+           {"8", "3", "--best", "--effort", "-1"},
+           {"8", "3", "--best", "--effort", "1e3"},
+           {"8", "3", "--best", "--effort", "90000"},
+           {"--check", "-", "--best"}}) {
+    const ProgramRun run = codes(args);
+    EXPECT_EQ(run.exit_status, 2) << args[2];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(lines_of(run.err).size(), 1u) << run.err;
+  }
+}
+
 TEST(GeneratedCode, CIsAHeaderCleanAsCAndAsCpp) {
   const Scratch scratch;
   const std::vector<std::tuple<std::string, std::string, std::string>>

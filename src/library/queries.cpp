@@ -25,6 +25,18 @@ std::optional<int32_t> shortest_known_length(int32_t k, int32_t distance) {
   return std::nullopt;
 }
 
+// Beside K words of the plain space: the shortest length known to hold them.
+void note_shortest_known(FoundCode& code) {
+  if (code.params.constrained() || !code.words_asked) return;
+  const int32_t distance = code.params.distance;
+  code.shortest_known_length =
+      shortest_known_length(*code.words_asked, distance);
+  if (code.shortest_known_length) {
+    code.shortest_known = KnownCodes::built_in().size_of(
+        *code.shortest_known_length, distance);
+  }
+}
+
 // The K words: the start words first, then the smallest of the other
 // members; shown in ascending order.
 std::vector<int32_t> first_words(const std::vector<int32_t>& members,
@@ -289,6 +301,7 @@ std::optional<FoundCode> best_words(const SearchSpace& space,
       best_known(params)};
   code.actual_min_distance = actual_minimum_distance(code.members, space.size());
   code.built_by = std::move(found.built_by);
+  note_shortest_known(code);
   // No code of one bit fewer holds K words, limited or not.
   if (space.size() > 0) {
     const std::optional<KnownSize> fewer =
@@ -344,13 +357,7 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
         k,
         best_known(params)};
     code.actual_min_distance = actual_minimum_distance(code.members, size);
-    if (!params.constrained()) {
-      code.shortest_known_length = shortest_known_length(k, query.distance);
-      if (code.shortest_known_length) {
-        code.shortest_known = KnownCodes::built_in().size_of(
-            *code.shortest_known_length, query.distance);
-      }
-    }
+    note_shortest_known(code);
     return code;
   }
   const std::string asked =

@@ -104,6 +104,24 @@ def test_words_and_tables_are_the_commands(limits):
                        for line in csv]
 
 
+@pytest.mark.parametrize("limits", LIMITS)
+@pytest.mark.parametrize("size,d", [(9, 3), (12, 5), (16, 3)])
+def test_best_is_the_commands(size, d, limits):
+    code = hc.best_code(size, d, best=True, effort=0.05, search_seed=3,
+                        **limits)
+    shown = json.loads(command(size, d, "--best", "--effort", "0.05",
+                               "--search-seed", 3, "--format", "json",
+                               *limit_args(limits)))
+    assert (code.members, code.seed, code.method, code.built_by) == (
+        shown["members"], shown["seed"], shown["method"], shown["built_by"])
+    assert len(code) >= len(hc.best_code(size, d, **limits))
+    words = hc.words(64, 5, best=True, effort=0)
+    assert (words.size, words.one_bit_fewer) == (13, (32, 32))
+    cells = hc.table(16, [6, 7], best=True, effort=0)
+    assert [(c["max_member_size"], c["method"]) for c in cells] == [
+        (256, "construction"), (36, "construction")]
+
+
 @pytest.mark.parametrize("size", range(0, 7))
 @pytest.mark.parametrize("limits", [{}, {"exclude": [1, 6]}, {"weight": 2},
                                     {"include": [3]}])
@@ -160,6 +178,10 @@ def test_check_gives_the_commands_facts():
     (lambda: hc.best_code(8, 3, threads=0),
      "HAMMING_THREADS='0' is not a number of workers from 1 to 1024"),
     (lambda: hc.words(0, 3), "the number of words must be 1 or more: 0"),
+    (lambda: hc.best_code(8, 3, best=True, effort=-1),
+     "effort must be 0 to 86400 seconds: -1"),
+    (lambda: hc.best_code(8, 3, best=True, seed=1),
+     "best and seed do not go together"),
     (lambda: hc.check(["0101", "x"]),
      "words:2: not a word: 'x' (0s and 1s, a decimal number, 0x or 0b)"),
     (lambda: hc.check([1, 2], size=65), "size must be 1 to 64: 65"),
