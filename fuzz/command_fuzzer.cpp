@@ -3,7 +3,8 @@
 // it checks the command's promises: exit status 0, 1 or 2; after a usage
 // error or a failure, one line on standard error and nothing on standard
 // output; after a success, output and no message. Sizes stop at 10 so every
-// search is quick.
+// search is quick, and --best runs only with an --effort of at most a
+// millisecond (it searches for seconds by design).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,22 @@ std::vector<std::string> arguments_of(const std::string& input) {
   return args;
 }
 
+// Whether --best, if asked for, is given an effort of at most 0.001 s.
+bool effort_is_small(const std::vector<std::string>& args) {
+  bool best = false;
+  double effort = 2;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].rfind("--best", 0) == 0) best = true;
+    const std::string& arg = args[i];
+    if (arg == "--effort" && i + 1 < args.size()) {
+      effort = std::strtod(args[i + 1].c_str(), nullptr);
+    } else if (arg.rfind("--effort=", 0) == 0) {
+      effort = std::strtod(arg.c_str() + 9, nullptr);
+    }
+  }
+  return !best || effort <= 0.001;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -40,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const std::string& arg : args) {
     if (arg.find('/') != std::string::npos) return 0;
   }
+  if (!effort_is_small(args)) return 0;
   std::ostringstream out;
   std::ostringstream err;
   std::ostringstream terminal;

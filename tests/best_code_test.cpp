@@ -71,8 +71,8 @@ bool keeps_distance(const std::vector<int32_t>& words, int32_t size,
   }
   for (int32_t start : space.params().start_words) {
     if (distinct.count(start) == 0) {
-      return ::testing::AssertionFailure() << "start word " << start
-                                           << " missing";
+      return ::testing::AssertionFailure()
+             << "start word " << start << " missing";
     }
   }
   if (!keeps_distance(members, space.size(), space.distance())) {
@@ -107,9 +107,9 @@ TEST(Constructions, ReachTheBestKnownSizes) {
     std::size_t words;
   };
   const std::vector<Cell> cells = {
-      {8, 3, 20},    {9, 3, 40},   {9, 4, 20},   {10, 3, 72},  {10, 4, 40},
-      {11, 3, 144},  {11, 4, 72},  {12, 4, 144}, {12, 5, 32},  {13, 5, 64},
-      {13, 6, 32},   {14, 5, 128}, {14, 6, 64},  {15, 5, 256}, {15, 6, 128},
+      {8, 3, 20},    {9, 3, 40},   {9, 4, 20},   {10, 3, 72},   {10, 4, 40},
+      {11, 3, 144},  {11, 4, 72},  {12, 4, 144}, {12, 5, 32},   {13, 5, 64},
+      {13, 6, 32},   {14, 5, 128}, {14, 6, 64},  {15, 5, 256},  {15, 6, 128},
       {16, 3, 2560}, {16, 6, 256}, {16, 7, 36},  {17, 4, 2560}, {17, 8, 36}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(std::to_string(cell.size) + "/" +
@@ -129,8 +129,8 @@ TEST(Constructions, ReachTheBestKnownSizes) {
 TEST(LocalSearch, GrowsCodesWithinTheirSpace) {
   const Engine engine = best_engine();
   for (const auto& [size, distance, target] :
-       std::vector<std::tuple<int32_t, int32_t, int32_t>>{
-           {9, 3, 40}, {10, 3, 72}}) {
+       std::vector<std::tuple<int32_t, int32_t, int32_t>>{{9, 3, 40},
+                                                          {10, 3, 72}}) {
     const SearchSpace space(SearchParams{size, distance});
     const std::vector<int32_t> greedy = members_from(space, 0, engine);
     const std::vector<int32_t> found =
@@ -148,10 +148,9 @@ TEST(LocalSearch, GrowsCodesWithinTheirSpace) {
   EXPECT_GE(found.size(), greedy.size());
   EXPECT_TRUE(is_code_of(limited, found));
   const SearchSpace weighted(SearchParams{12, 4, {}, 6});
-  EXPECT_TRUE(is_code_of(weighted,
-                         search_locally(weighted,
-                                        members_from(weighted, 63, engine),
-                                        {20'000'000, 1, 1000})));
+  EXPECT_TRUE(is_code_of(
+      weighted, search_locally(weighted, members_from(weighted, 63, engine),
+                               {20'000'000, 1, 1000})));
 }
 
 // The best method is never below the greedy sweep, on every size up to 16
@@ -164,8 +163,8 @@ TEST(BestCodes, NeverBelowTheGreedyCode) {
       SCOPED_TRACE(std::to_string(size) + "/" + std::to_string(distance));
       const SearchSpace space(SearchParams{size, distance});
       const BestCode greedy = find_best_count(space, best_engine());
-      const FoundCode best = find_code({space, std::nullopt, effort},
-                                       best_engine());
+      const FoundCode best =
+          find_code({space, std::nullopt, effort}, best_engine());
       ASSERT_GE(best.code_size, greedy.member_count);
       ASSERT_TRUE(best.built_by);
       ASSERT_TRUE(is_code_of(space, best.members));

@@ -264,7 +264,8 @@ void expect_clean(const ProgramRun& run, const std::string& what) {
 // (16/3, whose record has no recipe here, and 16/5, 256 of 258), and never
 // falls below the greedy count of the same table.
 TEST(BestCodes, ReachTheBestKnownSizesUpToSixteenBits) {
-  const ProgramRun greedy = codes({"--table", "1-16", "1-17", "--format", "csv"});
+  const ProgramRun greedy =
+      codes({"--table", "1-16", "1-17", "--format", "csv"});
   const ProgramRun best = codes({"--table", "1-16", "1-17", "--best",
                                  "--effort", "0.05", "--format", "csv"});
   ASSERT_EQ(best.exit_status, 0) << best.err;
@@ -284,8 +285,8 @@ TEST(BestCodes, ReachTheBestKnownSizesUpToSixteenBits) {
     const std::string cell = cells[0] + "/" + cells[1];
     const int64_t goal = cell == "16/3" ? 2560 : cell == "16/5" ? 256 : lower;
     EXPECT_GE(count, goal) << rows[r];
-    EXPECT_GE(count, std::stoll(greedy_rows[r].substr(
-                         cells[0].size() + cells[1].size() + 2)))
+    EXPECT_GE(count, std::stoll(greedy_rows[r].substr(cells[0].size() +
+                                                      cells[1].size() + 2)))
         << rows[r];
   }
 }

@@ -250,8 +250,8 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
   } catch (const NoAnswer& e) {
     return fail(1, e.what());
   } catch (const BrokenCode& e) {
-    return fail(1, "internal error: " + std::string(e.what()) +
-                       " (please report it)");
+    return fail(
+        1, "internal error: " + std::string(e.what()) + " (please report it)");
   } catch (const std::bad_alloc&) {
     return fail(1, "not enough memory");
   }

@@ -10,11 +10,11 @@
 namespace {
 
 const std::vector<OptionRule> option_rules = {
-    {"--help", false},   {"--version", false}, {"--table", false},
-    {"--seed", true},    {"--format", true},   {"--check", true},
-    {"--size", true},    {"--distance", true}, {"--words", true},
-    {"--exclude", true}, {"--weight", true},   {"--include", true},
-    {"--name", true},    {"--read", true},     {"--best", false},
+    {"--help", false},   {"--version", false},    {"--table", false},
+    {"--seed", true},    {"--format", true},      {"--check", true},
+    {"--size", true},    {"--distance", true},    {"--words", true},
+    {"--exclude", true}, {"--weight", true},      {"--include", true},
+    {"--name", true},    {"--read", true},        {"--best", false},
     {"--effort", true},  {"--search-seed", true},
 };
 
@@ -158,10 +158,9 @@ std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed) {
   const BestEffort defaults;
   const auto effort = parsed.value("--effort");
   const auto seed = parsed.value("--search-seed");
-  return best_effort(
-      effort ? effort_or_fail(*effort) : defaults.seconds,
-      seed ? whole_number(*seed, "--search-seed")
-           : static_cast<int64_t>(defaults.seed));
+  return best_effort(effort ? effort_or_fail(*effort) : defaults.seconds,
+                     seed ? whole_number(*seed, "--search-seed")
+                          : static_cast<int64_t>(defaults.seed));
 }
 
 void check_operand_count(const std::vector<std::string>& operands, Mode mode) {

@@ -51,8 +51,9 @@ class Solution {
 
   bool spent() const { return used_ >= budget_; }
   double share_used() const {
-    return std::min(1.0, static_cast<double>(used_) /
-                             static_cast<double>(std::max<int64_t>(budget_, 1)));
+    return std::min(1.0,
+                    static_cast<double>(used_) /
+                        static_cast<double>(std::max<int64_t>(budget_, 1)));
   }
   std::size_t size() const { return members_.size(); }
   const std::vector<uint32_t>& members() const { return members_; }
@@ -152,7 +153,8 @@ class Search {
     if (solution_.has(word) || !solution_.movable(word)) return;
     std::vector<uint32_t> touched;
     for (uint32_t offset : solution_.offsets()) {
-      if (solution_.has(word ^ offset)) solution_.remove(word ^ offset, touched);
+      if (solution_.has(word ^ offset))
+        solution_.remove(word ^ offset, touched);
     }
     solution_.charge(solution_.offsets().size());
     solution_.add(word);
@@ -187,8 +189,10 @@ class Search {
     solution_.charge(solution_.offsets().size());
     if (loose.size() < 2) return;
     // Start at a random place, so that ties are broken differently.
-    const std::size_t start = random_.below(static_cast<uint32_t>(loose.size()));
-    std::rotate(loose.begin(), loose.begin() + static_cast<std::ptrdiff_t>(start),
+    const std::size_t start =
+        random_.below(static_cast<uint32_t>(loose.size()));
+    std::rotate(loose.begin(),
+                loose.begin() + static_cast<std::ptrdiff_t>(start),
                 loose.end());
     for (std::size_t i = 0; i < loose.size(); ++i) {
       for (std::size_t j = i + 1; j < loose.size(); ++j) {
@@ -225,10 +229,9 @@ std::vector<int32_t> ascending(const std::vector<uint32_t>& words) {
 
 }  // namespace
 
-std::vector<int32_t> search_locally(const SearchSpace& space,
-                                    const std::vector<int32_t>& start,
-                                    const LocalSearch& search,
-                                    const std::function<void(double)>& progress) {
+std::vector<int32_t> search_locally(
+    const SearchSpace& space, const std::vector<int32_t>& start,
+    const LocalSearch& search, const std::function<void(double)>& progress) {
   std::vector<int32_t> best = start;
   std::sort(best.begin(), best.end());
   if (space.distance() <= 1 || search.steps <= 0 ||

@@ -118,15 +118,16 @@ std::optional<BestFound> best_construction(const SearchSpace& space) {
     }
     std::string description = "built from " + code.recipe();
     if (placed->moved_by != 0) {
-      description += ", moved by XOR with " +
-                     binary_text(static_cast<uint64_t>(placed->moved_by), space.size());
+      description +=
+          ", moved by XOR with " +
+          binary_text(static_cast<uint64_t>(placed->moved_by), space.size());
     }
     if (placed->words.size() < code.words.size()) {
       description += ", keeping its " + std::to_string(placed->words.size()) +
                      " words in the space";
     }
-    best = BestFound{placed->words, std::nullopt,
-                     {BuildMethod::construction, description}};
+    best = BestFound{
+        placed->words, std::nullopt, {BuildMethod::construction, description}};
   }
   return best;
 }
@@ -248,19 +249,19 @@ BestFound build_best_code(const SearchSpace& space, const BestEffort& effort,
   }
   if (!reaches(*best) && effort.seconds > 0) {
     const LocalSearch search{
-        static_cast<int64_t>(
-            std::min(effort.seconds, most_effort_seconds) *
-            steps_per_effort_second),
+        static_cast<int64_t>(std::min(effort.seconds, most_effort_seconds) *
+                             steps_per_effort_second),
         effort.seed, static_cast<int32_t>(std::min<int64_t>(goal, INT32_MAX))};
     std::vector<int32_t> found =
         search_locally(space, best->members, search, progress);
     if (found.size() > best->members.size()) {
-      best = BestFound{std::move(found), std::nullopt,
-                       {BuildMethod::local_search,
-                        "found by local search (seed " +
-                            std::to_string(effort.seed) + ", effort " +
-                            seconds_text(effort.seconds) + " s) from " +
-                            origin_noun(*best)}};
+      best = BestFound{
+          std::move(found),
+          std::nullopt,
+          {BuildMethod::local_search,
+           "found by local search (seed " + std::to_string(effort.seed) +
+               ", effort " + seconds_text(effort.seconds) + " s) from " +
+               origin_noun(*best)}};
     }
   }
   check_built(space, *best, engine);

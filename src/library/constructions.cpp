@@ -141,10 +141,11 @@ int32_t gray_image(const std::array<int32_t, length>& symbols) {
 // The Gray image of the octacode: every Z4 combination of its generator's
 // rows. (16, 256, 6).
 BuiltCode nordstrom_robinson() {
-  constexpr std::array<std::array<int32_t, 8>, 4> rows{{{1, 0, 0, 0, 3, 1, 2, 1},
-                                                        {0, 1, 0, 0, 1, 2, 3, 1},
-                                                        {0, 0, 1, 0, 3, 3, 3, 2},
-                                                        {0, 0, 0, 1, 2, 3, 1, 1}}};
+  constexpr std::array<std::array<int32_t, 8>, 4> rows{
+      {{1, 0, 0, 0, 3, 1, 2, 1},
+       {0, 1, 0, 0, 1, 2, 3, 1},
+       {0, 0, 1, 0, 3, 3, 3, 2},
+       {0, 0, 0, 1, 2, 3, 1, 1}}};
   std::vector<int32_t> words;
   for (int32_t c = 0; c < 256; ++c) {
     std::array<int32_t, 8> symbols{};
@@ -178,7 +179,8 @@ BuiltCode conference_code(int32_t q, const std::vector<int32_t>& squares,
   }
   std::vector<int32_t> words{0, static_cast<int32_t>(low_bits(q))};
   for (int32_t x = 0; x < q; ++x) {
-    for (const std::vector<int32_t>* steps : {&squares, &std::as_const(non_squares)}) {
+    for (const std::vector<int32_t>* steps :
+         {&squares, &std::as_const(non_squares)}) {
       std::vector<int32_t> positions{x};
       for (int32_t s : *steps) positions.push_back(add(x, s));
       words.push_back(word_of(positions));
@@ -210,10 +212,8 @@ BuiltCode conference_code_of_nine() {
 // Four Z4 words of length 5, each with its cyclic shifts and their
 // negations, Gray-mapped. (10, 40, 4).
 BuiltCode bests_code() {
-  constexpr std::array<std::array<int32_t, 5>, 4> seeds{{{0, 0, 1, 1, 3},
-                                                         {0, 1, 3, 1, 2},
-                                                         {0, 2, 1, 1, 1},
-                                                         {1, 1, 2, 2, 3}}};
+  constexpr std::array<std::array<int32_t, 5>, 4> seeds{
+      {{0, 0, 1, 1, 3}, {0, 1, 3, 1, 2}, {0, 2, 1, 1, 1}, {1, 1, 2, 2, 3}}};
   std::vector<int32_t> words;
   for (const auto& seed : seeds) {
     for (std::size_t shift = 0; shift < 5; ++shift) {
@@ -278,13 +278,12 @@ BuiltCode lexicode(int32_t size, int32_t distance) {
   }
   const std::string bits = std::to_string(size) + " bits";
   const std::string name =
-      distance == 1   ? "all words of " + bits
-      : distance == 2 ? "the even-weight words of " + bits
-      : distance == size
-          ? "the repetition code of " + bits
-          : "the greedy code of " + bits + " at distance " +
-                std::to_string(distance) + " from word 0 (" +
-                std::to_string(words.size()) + " words)";
+      distance == 1      ? "all words of " + bits
+      : distance == 2    ? "the even-weight words of " + bits
+      : distance == size ? "the repetition code of " + bits
+                         : "the greedy code of " + bits + " at distance " +
+                               std::to_string(distance) + " from word 0 (" +
+                               std::to_string(words.size()) + " words)";
   return made(size, std::move(words), name);
 }
 
@@ -313,9 +312,9 @@ BuiltCode shortened(const BuiltCode& code) {
   int32_t best_value = 0;
   std::size_t best_count = 0;
   for (int32_t bit = 0; bit < code.size; ++bit) {
-    const auto ones = static_cast<std::size_t>(
-        std::count_if(code.words.begin(), code.words.end(),
-                      [bit](int32_t word) { return ((word >> bit) & 1) != 0; }));
+    const auto ones = static_cast<std::size_t>(std::count_if(
+        code.words.begin(), code.words.end(),
+        [bit](int32_t word) { return ((word >> bit) & 1) != 0; }));
     for (int32_t value = 0; value < 2; ++value) {
       const std::size_t count = value == 1 ? ones : code.words.size() - ones;
       if (count > best_count) {
@@ -358,8 +357,7 @@ BuiltCode u_u_plus_v(const BuiltCode& first, const BuiltCode& second) {
   }
   return made(2 * first.size, std::move(words),
               "the (u | u+v) construction from [" + first.recipe() + "] and [" +
-                  second.recipe() +
-                  "]",
+                  second.recipe() + "]",
               std::min(2 * first.distance, second.distance));
 }
 
@@ -493,8 +491,8 @@ std::vector<BuiltCode> Constructions::codes_for(int32_t size,
     padded.size = size;
     if (code.size < size) {
       const int32_t zeros = size - code.size;
-      padded.steps.push_back("with " + std::to_string(zeros) + " leading 0 bit" +
-                             (zeros == 1 ? "" : "s"));
+      padded.steps.push_back("with " + std::to_string(zeros) +
+                             " leading 0 bit" + (zeros == 1 ? "" : "s"));
     }
     codes.push_back(std::move(padded));
   }

@@ -13,9 +13,9 @@
 // A word is `size` bits; coordinate 0 is its leftmost (highest) bit.
 struct BuiltCode {
   int32_t size;
-  int32_t distance;            // its actual minimum distance
-  std::vector<int32_t> words;  // ascending
-  std::string base;            // the code the recipe starts from
+  int32_t distance;                // its actual minimum distance
+  std::vector<int32_t> words;      // ascending
+  std::string base;                // the code the recipe starts from
   std::vector<std::string> steps;  // what was done to it, in order
 
   // "the Nordstrom-Robinson code (16 bits, 256 words, distance 6),

@@ -32,8 +32,8 @@ void note_shortest_known(FoundCode& code) {
   code.shortest_known_length =
       shortest_known_length(*code.words_asked, distance);
   if (code.shortest_known_length) {
-    code.shortest_known = KnownCodes::built_in().size_of(
-        *code.shortest_known_length, distance);
+    code.shortest_known =
+        KnownCodes::built_in().size_of(*code.shortest_known_length, distance);
   }
 }
 
@@ -289,17 +289,17 @@ std::optional<FoundCode> best_words(const SearchSpace& space,
       progress_of(progress, {space.size(), space.distance()}), k);
   if (static_cast<int64_t>(found.members.size()) < k) return std::nullopt;
   const SearchParams& params = space.params();
-  FoundCode code{
-      params,
-      CodeOrigin::words,
-      found.seed,
-      static_cast<int32_t>(found.members.size()),
-      first_words(found.members, params.start_words,
-                  static_cast<std::size_t>(k)),
-      std::nullopt,
-      k,
-      best_known(params)};
-  code.actual_min_distance = actual_minimum_distance(code.members, space.size());
+  FoundCode code{params,
+                 CodeOrigin::words,
+                 found.seed,
+                 static_cast<int32_t>(found.members.size()),
+                 first_words(found.members, params.start_words,
+                             static_cast<std::size_t>(k)),
+                 std::nullopt,
+                 k,
+                 best_known(params)};
+  code.actual_min_distance =
+      actual_minimum_distance(code.members, space.size());
   code.built_by = std::move(found.built_by);
   note_shortest_known(code);
   // No code of one bit fewer holds K words, limited or not.
@@ -394,10 +394,10 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
           params.size, params.distance, std::nullopt, best_known(params)});
       const auto space = space_if_sound(params);
       if (space && query.best) {
-        const BestFound found = build_best_code(
-            *space, *query.best, engine, progress_of(progress, step));
-        cell.best = BestCode{static_cast<int32_t>(found.members.size()),
-                             found.seed};
+        const BestFound found = build_best_code(*space, *query.best, engine,
+                                                progress_of(progress, step));
+        cell.best =
+            BestCode{static_cast<int32_t>(found.members.size()), found.seed};
         cell.method = found.built_by.method;
       } else if (space) {
         cell.best = best_count(*space, engine, progress_of(progress, step));

@@ -159,9 +159,10 @@ std::string origin_text(const FoundCode& code) {
 std::string fewest_text(const FoundCode& code) {
   const KnownSize& fewer = *code.one_bit_fewer;
   const int32_t n = code.params.size;
-  return std::to_string(n) + (n == 1 ? " bit" : " bits") + " is the fewest: A(" +
-         std::to_string(n - 1) + "," + std::to_string(code.params.distance) +
-         ") " + (fewer.lower == fewer.upper ? "= " : "<= ") +
+  return std::to_string(n) + (n == 1 ? " bit" : " bits") +
+         " is the fewest: A(" + std::to_string(n - 1) + "," +
+         std::to_string(code.params.distance) + ") " +
+         (fewer.lower == fewer.upper ? "= " : "<= ") +
          std::to_string(fewer.upper) + " < " +
          std::to_string(code.words_asked.value_or(0));
 }

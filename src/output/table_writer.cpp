@@ -34,8 +34,7 @@ std::string seed_or_method(const TableCell& cell) {
 std::string cell_text(const TableCell& cell) {
   if (!cell.best) return "-";
   return std::to_string(cell.best->member_count) + " / " +
-         seed_or_method(cell) +
-         std::string(cell.optimal() ? optimal_mark : "");
+         seed_or_method(cell) + std::string(cell.optimal() ? optimal_mark : "");
 }
 
 bool built_otherwise(const CodeTable& table) {

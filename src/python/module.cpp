@@ -320,8 +320,8 @@ PYBIND11_MODULE(hamming_codes, m) {
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
       py::arg("include") = py::none(), py::arg("seed") = py::none(),
       py::arg("best") = false, py::arg("effort") = BestEffort{}.seconds,
-      py::arg("search_seed") = BestEffort{}.seed,
-      py::arg("isa") = py::none(), py::arg("threads") = py::none(),
+      py::arg("search_seed") = BestEffort{}.seed, py::arg("isa") = py::none(),
+      py::arg("threads") = py::none(),
       R"(The largest greedy code of SIZE-bit words at DISTANCE, from the
 smallest seed that reaches it; with seed=S the code grown from seed S.
 
@@ -344,9 +344,8 @@ Returns a Code.)");
       [](int32_t k, int64_t distance,
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
-         const std::optional<py::iterable>& include, bool best,
-         double effort, int64_t search_seed,
-         const std::optional<std::string>& isa,
+         const std::optional<py::iterable>& include, bool best, double effort,
+         int64_t search_seed, const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
         WordsQuery query{k,
@@ -376,9 +375,8 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
       [](const py::object& sizes, const py::object& distances,
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
-         const std::optional<py::iterable>& include, bool best,
-         double effort, int64_t search_seed,
-         const std::optional<std::string>& isa,
+         const std::optional<py::iterable>& include, bool best, double effort,
+         int64_t search_seed, const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
         const auto how = effort_of(best, effort, search_seed);
@@ -391,11 +389,10 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
           for (int64_t distance : distance_list) {
             const auto s = static_cast<int32_t>(size);
             const int32_t d = distance_of(distance);
-            const CodeTable table =
-                without_gil([&](const QueryProgress& progress) {
-                  return find_table({s, s, d, d, limits, how}, engine,
-                                    progress);
-                });
+            const CodeTable table = without_gil([&](const QueryProgress&
+                                                        progress) {
+              return find_table({s, s, d, d, limits, how}, engine, progress);
+            });
             const TableCell& cell = table.cells.front();
             py::dict record;
             record["size"] = cell.size;
@@ -411,10 +408,9 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
                 cell.known ? std::optional(cell.known->upper) : std::nullopt);
             record["optimal"] = cell.optimal();
             if (how) {
-              record["method"] =
-                  cell.method ? py::object(py::str(std::string(
-                                    method_name(*cell.method))))
-                              : py::none();
+              record["method"] = cell.method ? py::object(py::str(std::string(
+                                                   method_name(*cell.method))))
+                                             : py::none();
             }
             records.append(record);
           }
