@@ -147,6 +147,11 @@ TEST(LocalSearch, GrowsCodesWithinTheirSpace) {
       search_locally(limited, greedy, {20'000'000, 3, 1000});
   EXPECT_GE(found.size(), greedy.size());
   EXPECT_TRUE(is_code_of(limited, found));
+  // Every word that may join is a member already: nothing to try, and the
+  // search ends at once whatever its budget.
+  const SearchSpace full(SearchParams{3, 3, {}, std::nullopt, {7}});
+  EXPECT_EQ(search_locally(full, {0, 7}, {int64_t{1} << 50, 1, 100}),
+            (std::vector<int32_t>{0, 7}));
   const SearchSpace weighted(SearchParams{12, 4, {}, 6});
   EXPECT_TRUE(is_code_of(
       weighted, search_locally(weighted, members_from(weighted, 63, engine),

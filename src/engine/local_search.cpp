@@ -142,24 +142,35 @@ class Search {
     pending_.clear();
   }
 
-  // Forces a random word in, its near members out.
-  void shake() {
+  // Forces a random word in, its near members out; false when every word
+  // that may join is in already (nothing is left to try).
+  bool shake() {
+    const auto outside = [this](uint32_t word) {
+      return !solution_.has(word) && solution_.movable(word);
+    };
     uint32_t word = random_.below(words_);
-    for (int tries = 0;
-         tries < 64 && (solution_.has(word) || !solution_.movable(word));
-         ++tries) {
+    for (int tries = 0; tries < 64 && !outside(word); ++tries) {
       word = random_.below(words_);
     }
-    if (solution_.has(word) || !solution_.movable(word)) return;
+    solution_.charge(64);
+    // Few such words: look for one in order from here.
+    uint32_t looked = 0;
+    for (; looked < words_ && !outside(word); ++looked) {
+      word = (word + 1) % words_;
+    }
+    solution_.charge(looked);
+    if (!outside(word)) return false;
     std::vector<uint32_t> touched;
     for (uint32_t offset : solution_.offsets()) {
-      if (solution_.has(word ^ offset))
+      if (solution_.has(word ^ offset)) {
         solution_.remove(word ^ offset, touched);
+      }
     }
     solution_.charge(solution_.offsets().size());
     solution_.add(word);
     queue(word);
     after_removal(touched);
+    return true;
   }
 
  private:
@@ -252,7 +263,9 @@ std::vector<int32_t> search_locally(
   double told = 0;
   while (!solution.spent() &&
          static_cast<int64_t>(best_members.size()) < search.target) {
-    for (int32_t k = 0; k < forced_words; ++k) local.shake();
+    bool shaken = false;
+    for (int32_t k = 0; k < forced_words; ++k) shaken = local.shake();
+    if (!shaken) break;
     local.improve();
     if (solution.size() > best_members.size()) {
       best_members = solution.members();
