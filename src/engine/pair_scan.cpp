@@ -39,10 +39,15 @@ PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
   const int64_t blocks = (count + rows_per_block - 1) / rows_per_block;
   std::vector<PairStats> block_stats(static_cast<std::size_t>(blocks));
   std::atomic<int64_t> next_block{0};
-  // Pairs done, told by the caller's thread (worker 0).
-  std::atomic<double> pairs_done{0};
-  const auto words_count = static_cast<double>(count);
-  const double pairs = words_count * (words_count - 1) / 2;
+  // Pairs done, told by the caller's thread (worker 0). (Rows below 2^32:
+  // the pairs of the rows from r on, (count - r) (count - r - 1) / 2, fit
+  // 64 bits.)
+  std::atomic<uint64_t> pairs_done{0};
+  const auto pairs_from = [count](int64_t row) {
+    const auto rest = static_cast<uint64_t>(count - row);
+    return rest * (rest - (rest > 0 ? 1 : 0)) / 2;
+  };
+  const auto pairs = static_cast<double>(pairs_from(0));
   auto work = [&](std::size_t worker) {
     for (int64_t b = next_block.fetch_add(1); b < blocks;
          b = next_block.fetch_add(1)) {
@@ -51,11 +56,10 @@ PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
           b * rows_per_block, std::min(count, (b + 1) * rows_per_block),
           close_below,        close_limit};
       kernels.scan_pair_rows(rows, block_stats[static_cast<std::size_t>(b)]);
-      const double first = static_cast<double>(count - rows.first_row);
-      const double last = static_cast<double>(count - rows.end_row);
-      pairs_done.fetch_add((first * (first - 1) - last * (last - 1)) / 2);
+      pairs_done.fetch_add(pairs_from(rows.first_row) -
+                           pairs_from(rows.end_row));
       if (worker == 0 && progress && pairs > 0) {
-        progress(pairs_done.load() / pairs);
+        progress(static_cast<double>(pairs_done.load()) / pairs);
       }
     }
   };

@@ -1,0 +1,160 @@
+// The web page in a real browser (Debian's chromium, headless), opened from
+// its file as a person would: its answers, refusals and output compared with
+// the hamming-codes command's on a table of cases, a long search cancelled,
+// and a screenshot saved.
+//
+//   node page_test.mjs PAGE_DIR HAMMING_CODES SCREENSHOT.png
+//
+// Exit status 77 (a skip for ctest) without puppeteer-core (npm ci here) or
+// chromium.
+import { existsSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { pathToFileURL } from 'node:url';
+import path from 'node:path';
+
+const [pageDir, command, screenshot] = process.argv.slice(2);
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  console.log('SKIP: puppeteer-core is not installed (npm ci in tests/web)');
+  process.exit(77);
+}
+if (!existsSync(chromium)) {
+  console.log(`SKIP: no browser at ${chromium}`);
+  process.exit(77);
+}
+
+// Each case: the form as a person fills it, and the same question to the
+// command (its standard input for a check).
+const cases = [
+  { name: 'the largest code', mode: 'code', fields: { size: '8', distance: '3' },
+    args: ['8', '3'] },
+  { name: 'a limited space as C', mode: 'code',
+    fields: { size: '8', distance: '3', exclude: '0,0xff', format: 'c', name: 'address' },
+    args: ['8', '3', '--exclude', '0,0xff', '--format', 'c', '--name', 'address'] },
+  { name: 'a constant-weight code as JSON', mode: 'code',
+    fields: { size: '10', distance: '4', weight: '4', include: '15', format: 'json' },
+    args: ['10', '4', '--weight', '4', '--include', '15', '--format', 'json'] },
+  { name: 'K words as Verilog', mode: 'words',
+    fields: { count: '6', 'words-distance': '3', format: 'verilog', name: 'state' },
+    args: ['--words', '6', '3', '--format', 'verilog', '--name', 'state'] },
+  { name: 'K words in the fewest bits', mode: 'words',
+    fields: { count: '20', 'words-distance': '3', best: true, effort: '0' },
+    args: ['--words', '20', '3', '--best', '--effort', '0'] },
+  { name: 'a table', mode: 'table', fields: { sizes: '1-12', distances: '1-8' },
+    args: ['--table', '1-12', '1-8', '--format', 'csv'] },
+  { name: 'a table as text, with the better method', mode: 'table',
+    fields: { sizes: '8-10', distances: '3-4', best: true, effort: '0', format: 'text' },
+    args: ['--table', '8-10', '3-4', '--best', '--effort', '0', '--format', 'text'] },
+  { name: 'a check with pairs too close', mode: 'check',
+    fields: { list: '0\n7\n25\n30\n0x19\n', required: '4', 'word-size': '6' },
+    args: ['--check', '-', '--distance', '4', '--size', '6'], input: '0\n7\n25\n30\n0x19\n' },
+  { name: 'a bad exclusion', mode: 'code',
+    fields: { size: '8', distance: '3', exclude: '5-x' },
+    args: ['8', '3', '--exclude', '5-x'] },
+  { name: 'a bad size', mode: 'code', fields: { size: 'eight', distance: '3' },
+    args: ['eight', '3'] },
+  { name: 'a list that is no list', mode: 'check', fields: { list: '0101\nxyz\n' },
+    args: ['--check', '-'], input: '0101\nxyz\n' },
+];
+
+let failures = 0;
+function expectEqual(actual, expected, what) {
+  if (actual === expected) return;
+  failures += 1;
+  console.log(`FAIL ${what}\n--- expected\n${expected}\n--- the page\n${actual}`);
+}
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox'],
+});
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 900 });
+  page.on('pageerror', (error) => {
+    failures += 1;
+    console.log(`FAIL the page threw: ${error.message || error}`);
+  });
+  if (process.env.VERBOSE) page.on('console', (m) => console.log(`console: ${m.text()}`));
+  await page.goto(pathToFileURL(path.join(pageDir, 'index.html')).href);
+
+  const idle = () => page.waitForFunction(
+    () => !document.getElementById('find').disabled, { timeout: 120000 });
+
+  async function fill(testCase) {
+    await page.click(`input[name=mode][value=${testCase.mode}]`);
+    await page.$eval('#best', (box, on) => {
+      box.checked = on;
+      box.dispatchEvent(new Event('change', { bubbles: true }));
+    }, Boolean(testCase.fields.best));
+    for (const [id, value] of Object.entries(testCase.fields)) {
+      if (id === 'best') continue;
+      if (id === 'format') {
+        await page.select('#format', value);
+        continue;
+      }
+      // Typed as a person types it.
+      await page.$eval(`#${id}`, (field) => { field.value = ''; });
+      await page.type(`#${id}`, value);
+    }
+    for (const id of ['exclude', 'weight', 'include', 'required', 'word-size']) {
+      if (!(id in testCase.fields)) await page.$eval(`#${id}`, (field) => { field.value = ''; });
+    }
+    if (!('format' in testCase.fields)) {
+      await page.$eval('#format', (select) => {
+        select.selectedIndex = 0;
+      });
+    }
+  }
+
+  for (const testCase of cases) {
+    if (process.env.VERBOSE) console.log(`case: ${testCase.name}`);
+    await fill(testCase);
+    await page.click('#find');
+    await idle();
+    const shown = await page.evaluate(() => ({
+      output: document.getElementById('answer').hidden ? '' : document.getElementById('output').textContent,
+      error: document.getElementById('error').hidden ? '' : document.getElementById('error').textContent,
+    }));
+    const native = spawnSync(command, testCase.args, { input: testCase.input || '', encoding: 'utf8' });
+    expectEqual(shown.output, native.status === 2 ? '' : native.stdout, `${testCase.name}: output`);
+    expectEqual(shown.error, native.stderr.trim(), `${testCase.name}: message`);
+    if (testCase.name === 'a table') {
+      const stars = await page.$$eval('#map td', (cells) => cells.filter((c) => c.textContent.includes('★')).length);
+      const optimal = native.stdout.trim().split('\n').slice(1).filter((line) => {
+        const cells = line.split(',');
+        return cells[5] !== '' && Number(cells[2]) >= Number(cells[5]);
+      }).length;
+      expectEqual(stars, optimal, 'the map marks the cells that reach the best known size');
+      await page.screenshot({ path: screenshot, fullPage: true });
+    }
+  }
+
+  // A long search, cancelled: it stops at once and the page goes on.
+  await fill({ mode: 'code', fields: { size: '16', distance: '3', best: true, effort: '600' } });
+  await page.click('#find');
+  await page.waitForFunction(() => document.getElementById('progress-text').textContent.includes('%'),
+    { timeout: 60000 });
+  const cancelledAt = Date.now();
+  await page.click('#cancel');
+  await idle();
+  const stopped = Date.now() - cancelledAt;
+  if (stopped > 1000) {
+    failures += 1;
+    console.log(`FAIL Cancel took ${stopped} ms`);
+  }
+  expectEqual(await page.$eval('#error', (e) => e.textContent), 'Cancelled.', 'Cancel');
+  await fill(cases[0]);
+  await page.click('#find');
+  await idle();
+  expectEqual(await page.$eval('#output', (e) => e.textContent),
+    spawnSync(command, cases[0].args, { encoding: 'utf8' }).stdout, 'an answer after Cancel');
+} finally {
+  await browser.close();
+}
+console.log(failures === 0 ? `${cases.length + 2} checks passed` : `${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
