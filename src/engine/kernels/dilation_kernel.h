@@ -243,9 +243,28 @@ class DilationSweep {
 
   // Halves of 2^k codewords each hold dilations up to radius min(R, k);
   // the merged block holds them up to min(R, k + 1), as far as needed.
+  // Every radius in one pass over the block, where the radii are few enough
+  // for their values to stay in registers: each array is read once, not
+  // once for its own radius and once for the next.
   void merge_halves(int32_t start, int32_t half, int k) {
     const int top = std::min(top_radius_, k + 1);
     const int lowest = std::max(1, lowest_needed_radius(start, k + 1));
+    switch (top - lowest + 1) {
+      case 1:
+        return merge_radii<1>(start, half, k, lowest);
+      case 2:
+        return merge_radii<2>(start, half, k, lowest);
+      case 3:
+        return merge_radii<3>(start, half, k, lowest);
+      case 4:
+        return merge_radii<4>(start, half, k, lowest);
+      case 5:
+        return merge_radii<5>(start, half, k, lowest);
+      case 6:
+        return merge_radii<6>(start, half, k, lowest);
+      default:
+        break;
+    }
     for (int j = top; j >= lowest; --j) {
       const Lanes* same = slot(std::min(j, k));
       const Lanes* smaller = slot(std::min(j - 1, k));
@@ -255,6 +274,34 @@ class DilationSweep {
         const Lanes high = same[i + half] | smaller[i];
         out[i] = low;
         out[i + half] = high;
+      }
+    }
+  }
+
+  // Radii lowest .. lowest + count - 1 merged in one pass: every value of
+  // a position pair (i, i + half) is read before any is written, and no
+  // other position pair reads them, so the block is merged in place.
+  template <int count>
+  void merge_radii(int32_t start, int32_t half, int k, int lowest) {
+    std::array<const Lanes*, count> same{};
+    std::array<const Lanes*, count> smaller{};
+    std::array<Lanes*, count> out{};
+    for (int c = 0; c < count; ++c) {
+      const int j = lowest + c;
+      same[c] = slot(std::min(j, k));
+      smaller[c] = slot(std::min(j - 1, k));
+      out[c] = slot(j);
+    }
+    for (int32_t i = start; i < start + half; ++i) {
+      std::array<Lanes, count> low;
+      std::array<Lanes, count> high;
+      for (int c = 0; c < count; ++c) {
+        low[c] = same[c][i] | smaller[c][i + half];
+        high[c] = same[c][i + half] | smaller[c][i];
+      }
+      for (int c = 0; c < count; ++c) {
+        out[c][i] = low[c];
+        out[c][i + half] = high[c];
       }
     }
   }
