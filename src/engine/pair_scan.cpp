@@ -130,6 +130,19 @@ int64_t krawtchouk(int32_t n, int32_t k, int32_t w) {
 
 }  // namespace
 
+void walsh_hadamard_transform(std::vector<int64_t>& values) {
+  for (std::size_t half = 1; half < values.size(); half *= 2) {
+    for (std::size_t start = 0; start < values.size(); start += 2 * half) {
+      for (std::size_t i = start; i < start + half; ++i) {
+        const int64_t a = values[i];
+        const int64_t b = values[i + half];
+        values[i] = a + b;
+        values[i + half] = a - b;
+      }
+    }
+  }
+}
+
 std::vector<uint64_t> pair_histogram_by_counts(
     const std::vector<uint64_t>& words, int32_t size) {
   // With c the count of each word and F its Walsh-Hadamard transform, the
@@ -141,16 +154,7 @@ std::vector<uint64_t> pair_histogram_by_counts(
   const std::size_t space = std::size_t{1} << size;
   std::vector<int64_t> transform(space, 0);
   for (uint64_t word : words) ++transform[word];
-  for (std::size_t half = 1; half < space; half *= 2) {
-    for (std::size_t start = 0; start < space; start += 2 * half) {
-      for (std::size_t i = start; i < start + half; ++i) {
-        const int64_t a = transform[i];
-        const int64_t b = transform[i + half];
-        transform[i] = a + b;
-        transform[i + half] = a - b;
-      }
-    }
-  }
+  walsh_hadamard_transform(transform);
   std::vector<Wide> squares_by_weight(static_cast<std::size_t>(size) + 1, 0);
   for (std::size_t u = 0; u < space; ++u) {
     squares_by_weight[static_cast<std::size_t>(std::popcount(u))] +=

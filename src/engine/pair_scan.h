@@ -28,6 +28,10 @@ PairStats scan_pairs_until(const std::vector<uint64_t>& words,
                            const Engine& engine,
                            const std::function<bool(const PairStats&)>& enough);
 
+// The Walsh-Hadamard transform of `values` (a power of two of them), in
+// place: values[u] becomes the sum over x of (-1)^(u.x) values[x].
+void walsh_hadamard_transform(std::vector<int64_t>& values);
+
 // Words of at most this many bits have their pair histogram counted from
 // the number of times each word stands, not pair by pair.
 inline constexpr int32_t most_counted_bits = 22;

@@ -8,26 +8,13 @@
 #include <string>
 
 #include "engine/local_search.h"
+#include "engine/pair_scan.h"
 #include "library/code_check.h"
 #include "library/constructions.h"
 #include "library/known_codes.h"
 #include "library/word_list.h"
 
 namespace {
-
-// The Walsh-Hadamard transform, in place.
-void transform(std::vector<int64_t>& values) {
-  for (std::size_t half = 1; half < values.size(); half *= 2) {
-    for (std::size_t start = 0; start < values.size(); start += 2 * half) {
-      for (std::size_t i = start; i < start + half; ++i) {
-        const int64_t a = values[i];
-        const int64_t b = values[i + half];
-        values[i] = a + b;
-        values[i + half] = a - b;
-      }
-    }
-  }
-}
 
 // A code moved into a limited space: a translate (every word XOR one word t)
 // keeps every distance, so the words of the translate that lie in the space
@@ -47,7 +34,7 @@ class Placer {
     for (std::size_t word = 0; word < classes.size(); ++word) {
       in_space_[word] = classes[word] != WordClass::outside ? 1 : 0;
     }
-    transform(in_space_);
+    walsh_hadamard_transform(in_space_);
   }
 
   // The translate with the most words in the space (the smallest t among
@@ -62,9 +49,9 @@ class Placer {
     for (int32_t word : words) counts[static_cast<std::size_t>(word)] = 1;
     std::vector<uint8_t> member(space_words, 0);
     for (int32_t word : words) member[static_cast<std::size_t>(word)] = 1;
-    transform(counts);
+    walsh_hadamard_transform(counts);
     for (std::size_t i = 0; i < space_words; ++i) counts[i] *= in_space_[i];
-    transform(counts);
+    walsh_hadamard_transform(counts);
     const std::vector<int32_t>& starts = space_.params().start_words;
     std::optional<uint32_t> best;
     const auto consider = [&](uint32_t t) {
