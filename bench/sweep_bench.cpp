@@ -178,9 +178,9 @@ bool methods_agree_on_samples(
     std::optional<int32_t> differing;
     for (int32_t start : {0, space / 2 + 37, space - per_sample}) {
       const auto dilation = counts_of_seeds(
-          params, engine, SweepMethod::dilation, start, per_sample);
-      const auto scan =
-          counts_of_seeds(params, engine, SweepMethod::scan, start, per_sample);
+          params, engine, {start, per_sample}, {.method = SweepMethod::dilation});
+      const auto scan = counts_of_seeds(params, engine, {start, per_sample},
+                                        {.method = SweepMethod::scan});
       const auto timed = timed_counts[i].begin() + start;
       for (int32_t k = 0; k < per_sample && !differing; ++k) {
         if (dilation[k] != scan[k] || dilation[k] != timed[k]) {

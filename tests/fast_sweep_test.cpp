@@ -394,12 +394,12 @@ TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
     const SearchParams params{17, distance};
     for (const int32_t first_seed : {0, 70000}) {
       const std::vector<int32_t> scan =
-          counts_of_seeds(SearchSpace(params), best_engine(), SweepMethod::scan,
-                          first_seed, 512);
+          counts_of_seeds(SearchSpace(params), best_engine(), {first_seed, 512},
+                          {.method = SweepMethod::scan});
       for (Isa isa : runnable_isas()) {
         for (SweepMethod method : both_methods) {
-          ASSERT_EQ(counts_of_seeds(SearchSpace(params), {isa, 2}, method,
-                                    first_seed, 512),
+          ASSERT_EQ(counts_of_seeds(SearchSpace(params), {isa, 2},
+                                    {first_seed, 512}, {.method = method}),
                     scan)
               << distance << " " << first_seed << " " << isa_name(isa)
               << name_of(method);

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <variant>
 
+#include "cluster/checkpoint.h"
+#include "cluster/cluster_run.h"
+#include "cluster/local_dealer.h"
 #include "command/command_line.h"
 #include "command/progress_line.h"
 #include "command/request.h"
@@ -147,6 +150,23 @@ auto with_progress(const CommandSetup& setup, Query query) {
   return query(progress_on(line));
 }
 
+// Runs a search with its sweeps' shares recorded in the checkpoint file,
+// where one is asked: dealt as the setup deals them (to other processes),
+// or counted here.
+template <typename Search>
+auto with_checkpoint(const CommandSetup& setup,
+                     const std::optional<CheckpointFile>& checkpoint,
+                     Search search) {
+  if (!checkpoint) return search(setup.engine);
+  LocalDealer here;
+  CheckpointDealer recorded(
+      checkpoint->path, checkpoint->question,
+      setup.engine.dealer != nullptr ? *setup.engine.dealer : here);
+  Engine engine = setup.engine;
+  engine.dealer = &recorded;
+  return search(engine);
+}
+
 // Runs the request and writes its answer; the exit status: 1 when a checked
 // list does not keep the required distance.
 class Runner {
@@ -165,27 +185,33 @@ class Runner {
   }
 
   int operator()(const CodeRequest& request) {
-    const FoundCode code =
-        with_progress(setup_, [&](const QueryProgress& progress) {
-          return find_code(request.query, setup_.engine, progress);
+    const FoundCode code = with_checkpoint(
+        setup_, request.checkpoint, [&](const Engine& engine) {
+          return with_progress(setup_, [&](const QueryProgress& progress) {
+            return find_code(request.query, engine, progress);
+          });
         });
     write_code(code, request.format, request.name, out_);
     return 0;
   }
 
   int operator()(const WordsRequest& request) {
-    const FoundCode code =
-        with_progress(setup_, [&](const QueryProgress& progress) {
-          return find_words(request.query, setup_.engine, progress);
+    const FoundCode code = with_checkpoint(
+        setup_, request.checkpoint, [&](const Engine& engine) {
+          return with_progress(setup_, [&](const QueryProgress& progress) {
+            return find_words(request.query, engine, progress);
+          });
         });
     write_code(code, request.format, request.name, out_);
     return 0;
   }
 
   int operator()(const TableRequest& request) {
-    const CodeTable table =
-        with_progress(setup_, [&](const QueryProgress& progress) {
-          return find_table(request.query, setup_.engine, progress);
+    const CodeTable table = with_checkpoint(
+        setup_, request.checkpoint, [&](const Engine& engine) {
+          return with_progress(setup_, [&](const QueryProgress& progress) {
+            return find_table(request.query, engine, progress);
+          });
         });
     write_table(table, request.format, out_);
     return 0;
@@ -248,6 +274,10 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
   } catch (const FileError& e) {
     return fail(1, e.what());
   } catch (const NoAnswer& e) {
+    return fail(1, e.what());
+  } catch (const CheckpointError& e) {
+    return fail(1, e.what());
+  } catch (const ClusterError& e) {
     return fail(1, e.what());
   } catch (const BrokenCode& e) {
     return fail(

@@ -15,8 +15,15 @@ const std::vector<OptionRule> option_rules = {
     {"--size", true},    {"--distance", true},    {"--words", true},
     {"--exclude", true}, {"--weight", true},      {"--include", true},
     {"--name", true},    {"--read", true},        {"--best", false},
-    {"--effort", true},  {"--search-seed", true},
+    {"--effort", true},  {"--search-seed", true}, {"--checkpoint", true},
 };
+
+// Options that change how an answer is written or recorded, not what it
+// is: a checkpoint serves a question whatever they are.
+bool shapes_only_the_output(std::string_view option) {
+  return option == "--format" || option == "--name" ||
+         option == "--checkpoint";
+}
 
 enum class Mode { code, words, table, check };
 
@@ -136,6 +143,27 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
   for (const char* option : {"--effort", "--search-seed"}) {
     check_belongs(parsed, option, parsed.has("--best"), "--best");
   }
+  check_belongs(parsed, "--checkpoint",
+                mode != Mode::check && !parsed.has("--seed"),
+                "codes, --words and --table (not --seed)");
+}
+
+std::optional<CheckpointFile> checkpoint_of(const ParsedArgs& parsed) {
+  const auto path = parsed.value("--checkpoint");
+  if (!path) return std::nullopt;
+  if (path->empty()) throw UsageError("--checkpoint needs a file name");
+  std::string question;
+  for (const auto& [option, value] : parsed.options) {
+    if (shapes_only_the_output(option)) continue;
+    question += option;
+    if (!value.empty()) question += "=" + value;
+    question += ' ';
+  }
+  for (const std::string& operand : parsed.operands) {
+    question += operand + ' ';
+  }
+  question.pop_back();
+  return CheckpointFile{*path, question};
 }
 
 // Seconds of effort: a decimal number such as 2 or 0.5.
@@ -332,13 +360,26 @@ Request parse_request(const std::vector<std::string>& args,
   check_options_belong(parsed, mode);
   OptionValues values = option_values(parsed, mode);
   check_operand_count(parsed.operands, mode);
+  std::optional<CheckpointFile> checkpoint = checkpoint_of(parsed);
   switch (mode) {
-    case Mode::code:
-      return code_request(std::move(values), parsed.operands, largest_size);
-    case Mode::words:
-      return words_request(std::move(values), parsed.operands, largest_size);
-    case Mode::table:
-      return table_request(std::move(values), parsed.operands, largest_size);
+    case Mode::code: {
+      CodeRequest request =
+          code_request(std::move(values), parsed.operands, largest_size);
+      request.checkpoint = std::move(checkpoint);
+      return request;
+    }
+    case Mode::words: {
+      WordsRequest request =
+          words_request(std::move(values), parsed.operands, largest_size);
+      request.checkpoint = std::move(checkpoint);
+      return request;
+    }
+    case Mode::table: {
+      TableRequest request =
+          table_request(std::move(values), parsed.operands, largest_size);
+      request.checkpoint = std::move(checkpoint);
+      return request;
+    }
     case Mode::check:
       return check_request(values, *parsed.value("--check"));
   }

@@ -15,6 +15,14 @@
 #include "output/code_writer.h"
 #include "output/table_writer.h"
 
+// A search's record of the shares of its sweeps already counted, and the
+// question it answers: the command line but for the options that change
+// only how the answer is written or recorded.
+struct CheckpointFile {
+  std::string path;
+  std::string question;
+};
+
 struct HelpRequest {};
 struct VersionRequest {};
 
@@ -23,17 +31,20 @@ struct CodeRequest {
   CodeQuery query;
   CodeFormat format;
   std::string name;  // for C, Verilog and VHDL
+  std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
 
 struct WordsRequest {
   WordsQuery query;
   CodeFormat format;
   std::string name;
+  std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
 
 struct TableRequest {
   TableQuery query;
   TableFormat format;
+  std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
 
 struct CheckRequest {

@@ -7,9 +7,14 @@
 
 #include "engine/isa.h"
 
+class ShareDealer;
+
 struct Engine {
   Isa isa;
   int32_t workers;  // threads sharing a sweep, the caller's own included
+  // Where whole sweeps are dealt out in shares (other processes, a record
+  // of shares done); nullptr for a sweep in this process alone.
+  ShareDealer* dealer = nullptr;
 };
 
 // Cores this process may use: its CPU affinity (taskset), capped by a cgroup

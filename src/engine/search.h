@@ -12,10 +12,10 @@
 
 // The dialog's sizes, and the step-by-step reference's tables.
 inline constexpr int32_t largest_codeword_size = 16;
-// The engine's: 2^20 codewords and seeds.
-inline constexpr int32_t largest_search_size = 20;
+// The engine's: 2^24 codewords and seeds.
+inline constexpr int32_t largest_search_size = 24;
 
-// The codeword space is every word of `size` bits (0 to 20) that is not
+// The codeword space is every word of `size` bits (0 to 24) that is not
 // excluded and, with a weight, has that many ones; a code keeps `distance`
 // or more between its members (any value: 1 or less excludes nothing).
 //

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <exception>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -54,32 +55,56 @@ BestCode best_of(const std::vector<int32_t>& counts) {
 namespace {
 
 // The dilation method's buffers: radii 0 to d-2 of one vector per codeword,
-// for each worker. More workers than fit in this budget take turns.
-constexpr int64_t dilation_memory_budget = int64_t{3} << 29;  // 1.5 GiB
+// for each worker. More workers than fit in this budget take turns, and
+// where not even one fits (large sizes at large distances), the scan runs:
+// its buffers take 64 bits per codeword.
+constexpr int64_t dilation_memory_budget = int64_t{3} << 30;  // 3 GiB
+
+int64_t dilation_bytes_per_worker(const SearchParams& params,
+                                  const KernelSet& kernels) {
+  return int64_t{std::max(params.distance - 1, 1)} * space_size(params) *
+         (kernels.seeds_per_group / 8);
+}
+
+SweepMethod method_that_fits(const SearchParams& params,
+                             const KernelSet& kernels, SweepMethod method) {
+  return method == SweepMethod::dilation &&
+                 dilation_bytes_per_worker(params, kernels) >
+                     dilation_memory_budget
+             ? SweepMethod::scan
+             : method;
+}
 
 int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
                          SweepMethod method, int32_t workers) {
   if (method != SweepMethod::dilation) return workers;
-  const int64_t per_worker = int64_t{std::max(params.distance - 1, 1)} *
-                             space_size(params) * (kernels.seeds_per_group / 8);
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(dilation_memory_budget / per_worker, 1, workers));
+  return static_cast<int32_t>(std::clamp<int64_t>(
+      dilation_memory_budget / dilation_bytes_per_worker(params, kernels), 1,
+      workers));
 }
 
-// The words of a sweep whose counts are wanted: a byte per word, nonzero
-// for a seed to count; empty for every word.
+// A byte per seed of a range, nonzero for a seed to count; empty for every
+// seed of it.
 using WantedSeeds = std::vector<uint8_t>;
 
-// Fills the counts of the wanted seeds of groups first_group to
-// group_end - 1 by the kernels, on the engine's workers, telling progress
-// from the caller's thread.
-void count_groups_by_kernels(const SearchParams& params,
-                             const WordClass* classes,
-                             const WantedSeeds& wanted, const Engine& engine,
-                             SweepMethod method, const SweepProgress& progress,
-                             int32_t first_group, int32_t group_end,
-                             std::vector<int32_t>& counts) {
+int32_t group_count(const SearchParams& params, const KernelSet& kernels) {
+  return std::max(1, space_size(params) / kernels.seeds_per_group);
+}
+
+// Fills counts[seed - range.first_seed] for the wanted seeds of the range
+// by the kernels, on the engine's workers, telling progress from the
+// caller's thread.
+void count_by_kernels(const SearchParams& params, const WordClass* classes,
+                      const WantedSeeds& wanted, const Engine& engine,
+                      SweepMethod method, const SweepProgress& progress,
+                      SeedRange range, int32_t* counts) {
+  if (range.seed_count == 0) return;
   const KernelSet& kernels = kernels_for(engine.isa);
+  const int32_t per_group = kernels.seeds_per_group;
+  const int32_t seed_end = range.first_seed + range.seed_count;
+  const int32_t first_group = range.first_seed / per_group;
+  const int32_t group_end = std::min(group_count(params, kernels),
+                                     (seed_end + per_group - 1) / per_group);
   const int32_t groups = group_end - first_group;
   std::atomic<int32_t> next_group{first_group};
   std::atomic<int32_t> finished_groups{0};
@@ -101,70 +126,49 @@ void count_groups_by_kernels(const SearchParams& params,
   try {
     run_workers(kernels,
                 KernelJob{params.size, params.distance, classes,
+                          range.first_seed, seed_end,
                           wanted.empty() ? nullptr : wanted.data(), method,
                           &next_group, group_end, &finished_groups,
                           progress ? &after_group : nullptr},
-                workers, groups, counts.data());
+                workers, groups, counts);
   } catch (...) {
     if (!stopped) throw;
   }
   if (stopped) std::rethrow_exception(stopped);
 }
 
-int32_t group_count(const SearchParams& params, const Engine& engine) {
-  return std::max(1,
-                  space_size(params) / kernels_for(engine.isa).seeds_per_group);
-}
-
-// Every seed group.
-void count_by_kernels(const SearchParams& params, const WordClass* classes,
-                      const WantedSeeds& wanted, const Engine& engine,
-                      SweepMethod method, const SweepProgress& progress,
-                      std::vector<int32_t>& counts) {
-  count_groups_by_kernels(params, classes, wanted, engine, method, progress, 0,
-                          group_count(params, engine), counts);
-}
-
-SeedSweep constrained_sweep(const SearchSpace& space, const Engine& engine,
-                            SweepMethod method, const SweepProgress& progress) {
+std::vector<int32_t> constrained_counts(const SearchSpace& space,
+                                        const Engine& engine,
+                                        SweepMethod method, SeedRange range,
+                                        const SweepProgress& progress) {
   const SearchParams& params = space.params();
   const std::vector<WordClass>& classes = space.classes();
-  SeedSweep sweep;
-  sweep.counts.assign(classes.size(), 0);
+  std::vector<int32_t> counts(static_cast<std::size_t>(range.seed_count), 0);
+  WantedSeeds wanted(counts.size());
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    wanted[i] =
+        space.is_seed(range.first_seed + static_cast<int32_t>(i)) ? 1 : 0;
+  }
   if (params.distance <= 1) {
     // Nothing is excluded: every code is the whole space.
     const auto space_words = static_cast<int32_t>(
         std::count_if(classes.begin(), classes.end(),
                       [](WordClass c) { return c != WordClass::outside; }));
-    sweep.counts.assign(classes.size(), space_words);
-  } else {
-    // The dilation method works on blocks of 8 codewords and needs a
-    // distance below the size; the scan takes any other case.
-    const bool dilation_fits = params.size >= 3 &&
-                               params.distance < params.size &&
-                               method == SweepMethod::dilation;
-    WantedSeeds wanted(classes.size());
-    for (std::size_t word = 0; word < wanted.size(); ++word) {
-      wanted[word] = space.is_seed(static_cast<int32_t>(word)) ? 1 : 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      counts[i] = wanted[i] != 0 ? space_words : 0;
     }
-    count_by_kernels(params, classes.data(), wanted, engine,
-                     dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
-                     progress, sweep.counts);
+    return counts;
   }
-  for (std::size_t word = 0; word < classes.size(); ++word) {
-    if (!space.is_seed(static_cast<int32_t>(word))) sweep.counts[word] = 0;
-  }
-  sweep.best = best_of(sweep.counts);
-  if (!sweep.best.seed) {
-    sweep.best.member_count =
-        static_cast<int32_t>(members_from(space, std::nullopt, engine).size());
-  }
-  return sweep;
+  // The dilation method works on blocks of 8 codewords and needs a
+  // distance below the size; the scan takes any other case.
+  const bool dilation_fits = params.size >= 3 &&
+                             params.distance < params.size &&
+                             method == SweepMethod::dilation;
+  count_by_kernels(params, classes.data(), wanted, engine,
+                   dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
+                   progress, range, counts.data());
+  return counts;
 }
-
-}  // namespace
-
-namespace {
 
 // At an even distance most seeds' codes are codes one bit shorter.
 //
@@ -196,93 +200,187 @@ bool needs_own_sweep(int32_t seed, int32_t distance) {
 // half at 8.
 std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
                                            const Engine& engine,
+                                           SeedRange range,
                                            const SweepProgress& progress) {
-  const int32_t space = space_size(params);
-  WantedSeeds own(static_cast<std::size_t>(space));
-  for (int32_t seed = 0; seed < space; ++seed) {
-    own[static_cast<std::size_t>(seed)] =
-        needs_own_sweep(seed, params.distance) ? 1 : 0;
+  WantedSeeds own(static_cast<std::size_t>(range.seed_count));
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    own[i] = needs_own_sweep(range.first_seed + static_cast<int32_t>(i),
+                             params.distance)
+                 ? 1
+                 : 0;
   }
   // Progress by seeds, the shorter sweep's counting half: its codes are
   // as long on words half as long.
   const auto own_seeds =
       static_cast<double>(std::count(own.begin(), own.end(), uint8_t{1}));
-  const double shorter_share = space / 4.0 / (space / 4.0 + own_seeds);
+  const double quarter = range.seed_count / 4.0;
+  const double shorter_share = quarter / (quarter + own_seeds);
   const auto part = [&progress](double from, double share) -> SweepProgress {
     if (!progress) return {};
     return [&progress, from, share](double done) {
       progress(from + share * done);
     };
   };
-  const SearchSpace shorter({params.size - 1, params.distance - 1});
-  const std::vector<int32_t> shorter_counts =
-      sweep_all_seeds(shorter, engine, {.progress = part(0, shorter_share)})
-          .counts;
-  std::vector<int32_t> counts(static_cast<std::size_t>(space), 0);
+  const int32_t shorter_first = range.first_seed >> 1;
+  const int32_t shorter_last = (range.first_seed + range.seed_count - 1) >> 1;
+  const std::vector<int32_t> shorter_counts = counts_of_seeds(
+      SearchSpace({params.size - 1, params.distance - 1}), engine,
+      {shorter_first, shorter_last - shorter_first + 1},
+      {.progress = part(0, shorter_share)});
+  std::vector<int32_t> counts(own.size(), 0);
   count_by_kernels(params, nullptr, own, engine, SweepMethod::scan,
-                   part(shorter_share, 1 - shorter_share), counts);
-  for (int32_t seed = 0; seed < space; ++seed) {
-    if (!needs_own_sweep(seed, params.distance)) {
-      counts[static_cast<std::size_t>(seed)] =
-          shorter_counts[static_cast<std::size_t>(seed >> 1)];
+                   part(shorter_share, 1 - shorter_share), range,
+                   counts.data());
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (own[i] == 0) {
+      const int32_t seed = range.first_seed + static_cast<int32_t>(i);
+      counts[i] = shorter_counts[static_cast<std::size_t>((seed >> 1) -
+                                                          shorter_first)];
     }
   }
   return counts;
 }
 
+std::vector<int32_t> plain_counts(const SearchParams& params,
+                                  const Engine& engine, SweepMethod method,
+                                  SeedRange range,
+                                  const SweepProgress& progress) {
+  const int32_t words = space_size(params);
+  const auto seeds = static_cast<std::size_t>(range.seed_count);
+  // These distances settle every seed alike: nothing is excluded, only the
+  // complement stays far enough, or nothing does.
+  if (params.distance <= 1) return std::vector<int32_t>(seeds, words);
+  if (params.distance > params.size) return std::vector<int32_t>(seeds, 1);
+  if (params.distance == params.size) return std::vector<int32_t>(seeds, 2);
+  if (method == SweepMethod::scan && params.distance % 2 == 0) {
+    return scan_at_even_distance(params, engine, range, progress);
+  }
+  std::vector<int32_t> counts(seeds, 0);
+  count_by_kernels(params, nullptr, {}, engine, method, progress, range,
+                   counts.data());
+  return counts;
+}
+
+// The largest count in counts (of seeds from first_seed on) and the first
+// seed with it; no seed when no count is above 0.
+BestCode best_in(const std::vector<int32_t>& counts, int32_t first_seed) {
+  BestCode best = best_of(counts);
+  if (best.seed) *best.seed += first_seed;
+  return best;
+}
+
+// Without a seed, the code is the start words grown by the pass alone.
+BestCode with_seedless_count(BestCode best, const SearchSpace& space,
+                             const Engine& engine) {
+  if (!best.seed && space.constrained()) {
+    best.member_count =
+        static_cast<int32_t>(members_from(space, std::nullopt, engine).size());
+  }
+  return best;
+}
+
 }  // namespace
+
+std::vector<int32_t> counts_of_seeds(const SearchSpace& space,
+                                     const Engine& engine, SeedRange range,
+                                     const SweepOptions& options) {
+  const SearchParams& params = space.params();
+  if (range.first_seed < 0 || range.seed_count < 0 ||
+      range.seed_count > space.word_count() - range.first_seed) {
+    throw std::invalid_argument("counts_of_seeds: no such seeds to count");
+  }
+  const SweepMethod method = method_that_fits(
+      params, kernels_for(engine.isa),
+      options.method ? *options.method : quickest_method(space, engine));
+  return space.constrained()
+             ? constrained_counts(space, engine, method, range,
+                                  options.progress)
+             : plain_counts(params, engine, method, range, options.progress);
+}
 
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,
                           const SweepOptions& options) {
-  const SweepMethod method =
-      options.method ? *options.method : quickest_method(space, engine);
-  const SweepProgress& progress = options.progress;
-  if (space.constrained()) {
-    return constrained_sweep(space, engine, method, progress);
-  }
-  const SearchParams& params = space.params();
-  const int32_t words = space.word_count();
   SeedSweep sweep;
-  // These distances settle every seed alike: nothing is excluded, only the
-  // complement stays far enough, or nothing does.
-  if (params.distance <= 1) {
-    sweep.counts.assign(static_cast<std::size_t>(words), words);
-  } else if (params.distance > params.size) {
-    sweep.counts.assign(static_cast<std::size_t>(words), 1);
-  } else if (params.distance == params.size) {
-    sweep.counts.assign(static_cast<std::size_t>(words), 2);
-  } else if (method == SweepMethod::scan && params.distance % 2 == 0) {
-    sweep.counts = scan_at_even_distance(params, engine, progress);
-  } else {
-    sweep.counts.assign(static_cast<std::size_t>(words), 0);
-    count_by_kernels(params, nullptr, {}, engine, method, progress,
-                     sweep.counts);
-  }
-  sweep.best = best_of(sweep.counts);
+  sweep.counts =
+      counts_of_seeds(space, engine, {0, space.word_count()}, options);
+  sweep.best = with_seedless_count(best_of(sweep.counts), space, engine);
   return sweep;
 }
 
-std::vector<int32_t> counts_of_seeds(const SearchSpace& space,
-                                     const Engine& engine, SweepMethod method,
-                                     int32_t first_seed, int32_t seed_count) {
-  const SearchParams& params = space.params();
-  if (params.constrained() || params.distance < 2 ||
-      params.distance >= params.size || first_seed < 0 || seed_count < 0 ||
-      first_seed + seed_count > space_size(params)) {
-    throw std::invalid_argument("counts_of_seeds: no such seeds to count");
+std::vector<SeedRange> sweep_shares(const SearchParams& params) {
+  // 2^15 seeds at least: a share costs a setup of the kernels' buffers
+  // (tens of megabytes for the dilation at size 18), and every path's
+  // groups (of 128, 256 or 512 seeds) fit it whole.
+  const int32_t space = space_size(params);
+  const int32_t share = std::max(int32_t{1} << 15, space / 1024);
+  std::vector<SeedRange> shares;
+  for (int32_t first = 0; first < space; first += share) {
+    shares.push_back({first, std::min(share, space - first)});
   }
-  const int32_t per_group = kernels_for(engine.isa).seeds_per_group;
-  std::vector<int32_t> counts(static_cast<std::size_t>(space_size(params)));
-  // The dilation settles its groups whole; the scan only the seeds asked.
-  WantedSeeds wanted(counts.size());
-  std::fill_n(wanted.begin() + first_seed, seed_count, uint8_t{1});
-  count_groups_by_kernels(
-      params, nullptr, wanted, engine, method, {}, first_seed / per_group,
-      std::min(group_count(params, engine),
-               (first_seed + seed_count + per_group - 1) / per_group),
-      counts);
-  return {counts.begin() + first_seed,
-          counts.begin() + first_seed + seed_count};
+  return shares;
+}
+
+ShareResult count_share(const SearchSpace& space, const Engine& engine,
+                        int32_t goal, SeedRange share,
+                        const SweepProgress& progress) {
+  const std::vector<int32_t> counts =
+      counts_of_seeds(space, engine, share, {.progress = progress});
+  const BestCode best = best_in(counts, share.first_seed);
+  ShareResult result{best.member_count, best.seed, std::nullopt};
+  if (goal > 0) {
+    const auto reaching = std::find_if(counts.begin(), counts.end(),
+                                       [goal](int32_t c) { return c >= goal; });
+    if (reaching != counts.end()) {
+      result.first_reaching =
+          share.first_seed + static_cast<int32_t>(reaching - counts.begin());
+    }
+  }
+  return result;
+}
+
+SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
+                             int32_t goal, const SweepProgress& progress) {
+  SweepSummary summary{{0, std::nullopt}, std::nullopt};
+  if (engine.dealer == nullptr) {
+    const ShareResult whole =
+        count_share(space, engine, goal, {0, space.word_count()}, progress);
+    summary = {{whole.best_count, whole.best_seed}, whole.first_reaching};
+  } else {
+    const std::vector<SeedRange> shares = sweep_shares(space.params());
+    std::vector<ShareResult> results(shares.size());
+    std::vector<bool> told(shares.size(), false);
+    std::vector<int32_t> every_share(shares.size());
+    std::iota(every_share.begin(), every_share.end(), 0);
+    Engine here = engine;
+    here.dealer = nullptr;
+    engine.dealer->deal(
+        {space.params(), goal}, shares, every_share,
+        [&](int32_t share, const SweepProgress& share_progress) {
+          return count_share(space, here, goal,
+                             shares[static_cast<std::size_t>(share)],
+                             share_progress);
+        },
+        [&](int32_t share, const ShareResult& result) {
+          results[static_cast<std::size_t>(share)] = result;
+          told[static_cast<std::size_t>(share)] = true;
+        },
+        progress);
+    if (std::find(told.begin(), told.end(), false) != told.end()) {
+      throw std::logic_error("a dealer left shares of a sweep uncounted");
+    }
+    // Shares ascend: the first with the largest count holds its smallest
+    // seed, and the first reaching the goal its first seed.
+    for (const ShareResult& result : results) {
+      if (result.best_count > summary.best.member_count) {
+        summary.best = {result.best_count, result.best_seed};
+      }
+      if (!summary.first_reaching) {
+        summary.first_reaching = result.first_reaching;
+      }
+    }
+  }
+  summary.best = with_seedless_count(summary.best, space, engine);
+  return summary;
 }
 
 std::vector<int32_t> members_from(const SearchSpace& space,

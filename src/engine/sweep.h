@@ -4,19 +4,13 @@
 // seed by seed, on every core and the widest vectors the CPU has.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/search_space.h"
-
-// Told now and then, on the caller's thread, what share of a sweep is done
-// (0 to 1). A callback that throws stops the sweep at once (no worker takes
-// another group of seeds) and the sweep throws its exception: a front end
-// cancels a search this way.
-using SweepProgress = std::function<void(double)>;
+#include "engine/shares.h"
 
 struct SweepOptions {
   // Nothing: the method expected to finish first (quickest_method).
@@ -28,18 +22,41 @@ struct SweepOptions {
 // space, by an estimate of each method's work for a limited one.
 SweepMethod quickest_method(const SearchSpace& space, const Engine& engine);
 
-// Grows a code from every seed of the space. Memory: at size 20 at most
-// about 1.5 GB of buffers whatever the number of workers (fewer work at
-// once where more would not fit).
+// Grows a code from every seed of the space. Memory: at most about 3 GB of
+// buffers whatever the size and the number of workers (fewer work at once
+// where more would not fit, and the scan runs where the dilation's buffers
+// would not fit one worker).
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,
                           const SweepOptions& options = {});
 
-// The counts of seeds first_seed .. first_seed + seed_count - 1 alone, for
+// The counts of the seeds in range alone (0 for a word that is no seed), by
+// the method asked or the quickest: for sweeping a space in shares, and for
 // checking the methods against each other where whole sweeps take long.
-// Plain spaces with 2 <= distance < size only (else std::invalid_argument).
+// Throws std::invalid_argument for a range outside the space.
 std::vector<int32_t> counts_of_seeds(const SearchSpace& space,
-                                     const Engine& engine, SweepMethod method,
-                                     int32_t first_seed, int32_t seed_count);
+                                     const Engine& engine, SeedRange range,
+                                     const SweepOptions& options = {});
+
+// The shares a sweep of the space is dealt out in: consecutive seeds, the
+// same on every machine and path, whole groups of every path, a few of
+// them at small sizes and at most 1024 at size 24.
+std::vector<SeedRange> sweep_shares(const SearchParams& params);
+
+// What the seeds of one share found. `goal`: the count whose first
+// reaching seed is wanted (0 for none).
+ShareResult count_share(const SearchSpace& space, const Engine& engine,
+                        int32_t goal, SeedRange share,
+                        const SweepProgress& progress = {});
+
+// The best of a sweep and the first seed whose code has `goal` members or
+// more (none asked for a goal of 0): a whole sweep in this process, or in
+// shares dealt out by the engine's dealer where it has one.
+struct SweepSummary {
+  BestCode best;
+  std::optional<int32_t> first_reaching;
+};
+SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
+                             int32_t goal, const SweepProgress& progress = {});
 
 // The members of the code grown from seed (from the start words alone
 // without one), ascending. Throws SearchError for a seed that is no seed of

@@ -16,8 +16,11 @@ namespace {
 constexpr std::size_t most_built_words = std::size_t{1} << 17;
 // Below this distance the greedy pass is optimal: nothing to build.
 constexpr int32_t least_built_distance = 3;
+// Codes are built up to this length: beyond it the greedy sweep alone takes
+// hours, and the closure would grow large codes nobody waits for.
+constexpr int32_t longest_built = 20;
 // (u | u+v) takes its parts from the codes of up to this many bits.
-constexpr int32_t longest_part = largest_search_size / 2;
+constexpr int32_t longest_part = longest_built / 2;
 
 uint32_t low_bits(int32_t count) {
   return count >= 32 ? ~uint32_t{0} : (uint32_t{1} << count) - 1;
@@ -366,7 +369,7 @@ BuiltCode u_u_plus_v(const BuiltCode& first, const BuiltCode& second) {
 class Builder {
  public:
   void offer(BuiltCode code) {
-    if (code.size < 1 || code.size > largest_search_size ||
+    if (code.size < 1 || code.size > longest_built ||
         code.distance < least_built_distance || code.words.size() < 3 ||
         code.words.size() > most_built_words || !improves(code)) {
       return;
@@ -389,7 +392,7 @@ class Builder {
       queue_.pop_front();
       offer(punctured(code));
       offer(shortened(code));
-      if (code.distance % 2 == 1 && code.size < largest_search_size) {
+      if (code.distance % 2 == 1 && code.size < longest_built) {
         offer(extended(code));
       }
       if (code.size <= longest_part) {

@@ -217,7 +217,7 @@ std::optional<BestCode> proven_best(const SearchSpace& space,
 BestCode best_count(const SearchSpace& space, const Engine& engine,
                     const SweepProgress& progress) {
   if (const auto proven = proven_best(space, engine)) return *proven;
-  return sweep_all_seeds(space, engine, {.progress = progress}).best;
+  return summarize_sweep(space, engine, 0, progress).best;
 }
 
 }  // namespace
@@ -334,17 +334,12 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
       }
       continue;
     }
-    const SeedSweep sweep = sweep_all_seeds(
-        *space, engine,
-        {.progress = progress_of(progress, {size, query.distance})});
+    const SweepSummary sweep = summarize_sweep(
+        *space, engine, k, progress_of(progress, {size, query.distance}));
     if (sweep.best.member_count < k) continue;
-    std::optional<int32_t> seed = sweep.best.seed;
-    const auto first_reaching =
-        std::find_if(sweep.counts.begin(), sweep.counts.end(),
-                     [k](int32_t count) { return count >= k; });
-    if (first_reaching != sweep.counts.end()) {
-      seed = static_cast<int32_t>(first_reaching - sweep.counts.begin());
-    }
+    // Without a seed, the start words alone grow K words.
+    const std::optional<int32_t> seed =
+        sweep.first_reaching ? sweep.first_reaching : sweep.best.seed;
     const std::vector<int32_t> members = members_from(*space, seed, engine);
     const SearchParams& params = space->params();
     FoundCode code{

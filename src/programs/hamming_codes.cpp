@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cluster/cluster_run.h"
 #include "command/codes_command.h"
 #include "command/request.h"
 #include "programs/program_engine.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
       (void)std::signal(signal_number, erase_progress_and_end);
     }
   }
-  return run_codes_command(args, std::cout, std::cerr,
-                           {*engine, &std::cin, std::cerr, columns});
+  return run_on_cluster(*engine, [&](ShareDealer* dealer) {
+    Engine dealt = *engine;
+    dealt.dealer = dealer;
+    return run_codes_command(args, std::cout, std::cerr,
+                             {dealt, &std::cin, std::cerr, columns});
+  });
 }

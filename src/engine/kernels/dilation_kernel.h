@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int counter_bits = largest_search_size + 1;  // counts reach 2^20
+constexpr int counter_bits = largest_search_size + 1;  // counts reach 2^24
 
 // How many of the low block_bits bits two codewords of a block differ in.
 constexpr int block_bits = 3;
@@ -92,16 +92,20 @@ class SeedCounters {
     if (++pending_ == 15) fold();
   }
 
-  void store(int32_t group, int32_t space, int32_t* counts) {
+  // The counts of the group's seeds first_seed .. seed_end - 1, at
+  // counts[seed - first_seed].
+  void store(int32_t group, int32_t first_seed, int32_t seed_end,
+             int32_t* counts) {
     fold();
     for (int t = 0; t < lanes_per_group; ++t) {
       const int32_t seed = (group << group_shift) + t;
-      if (seed >= space) break;
+      if (seed < first_seed) continue;
+      if (seed >= seed_end) break;
       int32_t count = 0;
       for (int b = 0; b < counter_bits; ++b) {
         count |= static_cast<int32_t>((total_[b][t >> 6] >> (t & 63)) & 1) << b;
       }
-      counts[seed] = count;
+      counts[seed - first_seed] = count;
     }
   }
 
@@ -146,7 +150,10 @@ class DilationSweep {
     }
   }
 
-  void count_group(int32_t group, int32_t* counts) {
+  // Writes the counts of the group's seeds first_seed .. seed_end - 1 at
+  // counts[seed - first_seed].
+  void count_group(int32_t group, int32_t first_seed, int32_t seed_end,
+                   int32_t* counts) {
     const FarMasks& masks = far_masks();
     const int32_t space = int32_t{1} << size_;
     Lanes* const members = dilation_[0].get();
@@ -157,7 +164,7 @@ class DilationSweep {
       solve_small_block(start, counters);
       finish_blocks_ending_at(start + block_size);
     }
-    counters.store(group, space, counts);
+    counters.store(group, first_seed, seed_end, counts);
   }
 
  private:

@@ -37,7 +37,8 @@ void take_groups(const KernelJob& job, CountGroup count_group) {
 // Seeds not wanted keep their counts, and a group without any wanted is
 // not swept at all.
 bool is_wanted(const KernelJob& job, int32_t seed) {
-  return job.wanted == nullptr || job.wanted[seed] != 0;
+  return seed >= job.first_seed && seed < job.seed_end &&
+         (job.wanted == nullptr || job.wanted[seed - job.first_seed] != 0);
 }
 
 void count_groups(const KernelJob& job, int32_t* counts) {
@@ -51,7 +52,9 @@ void count_groups(const KernelJob& job, int32_t* counts) {
     take_groups(job, [&](int32_t g) {
       const auto [first, end] = seeds_of(g);
       for (int32_t seed = first; seed < end; ++seed) {
-        if (is_wanted(job, seed)) counts[seed] = sweep.count_from(seed);
+        if (is_wanted(job, seed)) {
+          counts[seed - job.first_seed] = sweep.count_from(seed);
+        }
       }
     });
     return;
@@ -61,7 +64,7 @@ void count_groups(const KernelJob& job, int32_t* counts) {
     const auto [first, end] = seeds_of(g);
     for (int32_t seed = first; seed < end; ++seed) {
       if (is_wanted(job, seed)) {
-        sweep.count_group(g, counts);
+        sweep.count_group(g, job.first_seed, job.seed_end, counts);
         return;
       }
     }

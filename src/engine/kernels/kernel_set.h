@@ -14,16 +14,19 @@
 #include "engine/search.h"
 
 // A share of one sweep: a worker takes seed groups from next_group until
-// group_end, fills the counts of their seeds, and counts each group it
-// finished in finished_groups.
+// group_end, fills the counts of their seeds first_seed .. seed_end - 1
+// (counts[seed - first_seed]; a group's other seeds are not written), and
+// counts each group it finished in finished_groups.
 struct KernelJob {
   int32_t size;
   int32_t distance;
   // The class of every word for a constrained search; nullptr when every
   // word is allowed.
   const WordClass* classes;
-  // A byte per word, nonzero for the seeds whose counts are wanted (the
-  // others' are left as they are); nullptr for every seed.
+  int32_t first_seed;
+  int32_t seed_end;
+  // A byte per seed from first_seed, nonzero for the seeds whose counts are
+  // wanted (the others' are left as they are); nullptr for every seed.
   const uint8_t* wanted;
   SweepMethod method;
   std::atomic<int32_t>* next_group;

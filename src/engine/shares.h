@@ -1,0 +1,61 @@
+#pragma once
+
+// A sweep dealt out in shares of consecutive seeds, which may be counted
+// anywhere and in any order: by this process's workers, by other
+// processes, or read back from a record of shares already counted. The
+// answer is the same however they are dealt.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/search.h"
+
+// Told now and then, on the caller's thread, what share of a sweep is done
+// (0 to 1). A callback that throws stops the sweep at once (no worker takes
+// another group of seeds) and the sweep throws its exception: a front end
+// cancels a search this way.
+using SweepProgress = std::function<void(double)>;
+
+// Seeds first_seed .. first_seed + seed_count - 1.
+struct SeedRange {
+  int32_t first_seed;
+  int32_t seed_count;
+};
+
+// What the seeds of one share found: the largest count and the first seed
+// with it (none when no seed of the share has a code), and the first seed
+// whose code reaches the sweep's goal.
+struct ShareResult {
+  int32_t best_count = 0;
+  std::optional<int32_t> best_seed;
+  std::optional<int32_t> first_reaching;
+  bool operator==(const ShareResult&) const = default;
+};
+
+// A sweep to deal: its space and its goal (0 for none).
+struct ShareTask {
+  SearchParams params;
+  int32_t goal;
+};
+
+// Counts one share, by its index, in this process, telling its progress.
+using CountShare =
+    std::function<ShareResult(int32_t share, const SweepProgress& progress)>;
+
+// Told, on the dealing thread, the result of each share as it is counted.
+using ShareDone = std::function<void(int32_t share, const ShareResult& result)>;
+
+class ShareDealer {
+ public:
+  virtual ~ShareDealer() = default;
+  // Has the shares `wanted` (indices into shares) of the task counted,
+  // here by count_here or elsewhere, and tells each result to done; tells
+  // progress (0 to 1, of the wanted shares) on the caller's thread, which
+  // may stop the sweep by throwing.
+  virtual void deal(const ShareTask& task, const std::vector<SeedRange>& shares,
+                    const std::vector<int32_t>& wanted,
+                    const CountShare& count_here, const ShareDone& done,
+                    const SweepProgress& progress) = 0;
+};
