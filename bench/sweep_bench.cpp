@@ -214,7 +214,7 @@ void print_peak_memory() {
 int usage_error(const char* message) {
   (void)std::fprintf(stderr,
                      "sweep-bench: %s (usage: sweep-bench [SIZE [DISTANCE "
-                     "[dilation|scan]]], SIZE 0 to 20)\n",
+                     "[dilation|scan]]], SIZE 0 to 24)\n",
                      message);
   return 2;
 }
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   if (!args.empty()) {
     size = whole_number(args[0]);
     if (!size || *size < 0 || *size > largest_search_size) {
-      return usage_error("SIZE must be 0 to 20");
+      return usage_error("SIZE must be 0 to 24");
     }
   }
   if (args.size() >= 2) {

@@ -129,8 +129,8 @@ struct BadCommandLine {
 TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
   const std::vector<BadCommandLine> cases = {
       {{}, "expected SIZE and DISTANCE (see --help)"},
-      {{"21", "2"}, "size must be 0 to 20: '21'"},
-      {{"-1", "2"}, "size must be 0 to 20: '-1'"},
+      {{"25", "2"}, "size must be 0 to 24: '25'"},
+      {{"-1", "2"}, "size must be 0 to 24: '-1'"},
       {{"abc", "2"}, "size is not a whole number: 'abc'"},
       {{"3", "2x"}, "distance is not a whole number: '2x'"},
       {{"3", "99999999999"},
@@ -147,7 +147,7 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
        "--seed goes with a single code (not --table, --check or --words)"},
       {{"--table", "3", "2", "--format", "xml"},
        "unknown format: 'xml' (text, csv, markdown)"},
-      {{"--table", "3-21", "2"}, "size must be 0 to 20: '3-21'"},
+      {{"--table", "3-25", "2"}, "size must be 0 to 24: '3-25'"},
       {{"--table", "5-3", "2"}, "size range runs backwards: '5-3'"},
       {{"--table", "3", "0-1000"},
        "distance range wider than 100 values: '0-1000'"},

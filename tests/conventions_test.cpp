@@ -196,8 +196,8 @@ TEST(Settings, HelpAndVersionAnswerDespiteBadSettings) {
 }
 
 TEST(SweepBench, RefusesSizesItCannotTime) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"21"},
-                                               {"21", "3"},
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"25"},
+                                               {"25", "3"},
                                                {"-1"},
                                                {"x"},
                                                {"16", "5", "fast"}}) {

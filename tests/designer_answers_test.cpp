@@ -40,14 +40,14 @@ TEST(Words, NoSizeHoldingKWordsIsAFailure) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       // A distance beyond every size leaves one word per code.
       {{"--words", "2", "100"},
-       "no size up to 20 bits holds 2 words at distance 100: no code of 20 "
-       "bits can, A(20,100) = 1"},
-      {{"--words", "100000", "3"},
-       "no size up to 20 bits holds 100000 words at distance 3: no code of "
-       "20 bits can, 40960 <= A(20,3) <= 43688"},
+       "no size up to 24 bits holds 2 words at distance 100: no code of 24 "
+       "bits can, A(24,100) = 1"},
+      {{"--words", "1000000", "3"},
+       "no size up to 24 bits holds 1000000 words at distance 3: no code of "
+       "24 bits can, 524288 <= A(24,3) <= 599184"},
       // One word of weight 0 in every size: the bound allows more.
       {{"--words", "3", "3", "--weight", "0"},
-       "no size up to 20 bits holds 3 words at distance 3 by this search"},
+       "no size up to 24 bits holds 3 words at distance 3 by this search"},
   };
   for (const auto& [args, message] : cases) {
     const ProgramRun run = codes(args);
@@ -103,10 +103,10 @@ TEST(ConstrainedSpace, StartWordsBeginEveryCode) {
        "start word 7 is not in the space of 6-bit words of weight 2"},
       {{"6", "3", "--exclude", "-1"},
        "excluded word must not be negative: '-1'"},
-      {{"6", "3", "--include", "5000000"},
-       "start word 5000000 does not fit in 20 bits"},
-      {{"6", "3", "--include", "3,1000000-2000000"},
-       "start word 1048576 does not fit in 20 bits"},
+      {{"6", "3", "--include", "50000000"},
+       "start word 50000000 does not fit in 24 bits"},
+      {{"6", "3", "--include", "3,16000000-17000000"},
+       "start word 16777216 does not fit in 24 bits"},
       {{"6", "3", "--name", "1st"},
        "--name must be a letter, then letters, digits and single underscores, "
        "not ending in one (64 at most): '1st'"},
@@ -143,9 +143,9 @@ TEST(ConstrainedSpace, ExcludedWordsAreASetStartWordsAList) {
             "hamming-codes: start words 5 and 5 lie at distance 0, nearer "
             "than 3\n");
   const ProgramRun endless =
-      codes({"6", "0", "--include", "0-1048575,0-1048575"});
+      codes({"6", "0", "--include", "0-16777215,0-16777215"});
   EXPECT_EQ(endless.exit_status, 2);
-  EXPECT_EQ(endless.err, "hamming-codes: more than 1048576 start words\n");
+  EXPECT_EQ(endless.err, "hamming-codes: more than 16777216 start words\n");
 }
 
 TEST(ConstrainedSpace, NoSeedFitsBesideTheStartWords) {

@@ -173,7 +173,7 @@ std::optional<SearchError::Kind> search_error_of(Run run) {
 TEST(SearchSpace, RefusesWhatNoSearchCanRun) {
   using Kind = SearchError::Kind;
   const std::vector<std::pair<SearchParams, Kind>> spaces = {
-      {{21, 3}, Kind::size},
+      {{25, 3}, Kind::size},
       {{-1, 3}, Kind::size},
       {{41, 3, {}, 2}, Kind::size},
       {{4, 3, {}, std::nullopt, {1, 2}}, Kind::start_words},
@@ -409,11 +409,116 @@ TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
   }
 }
 
+// Size 21, past the sizes of earlier versions: a few seeds of a group near
+// the end, the scan against the dilation on every path.
+TEST(LargeSizes, MethodsAgreeOnSampledSeedsAtSize21) {
+  const SearchParams params{21, 5};
+  for (const int32_t first_seed : {2000000}) {
+    const std::vector<int32_t> scan =
+        counts_of_seeds(SearchSpace(params), best_engine(), {first_seed, 16},
+                        {.method = SweepMethod::scan});
+    for (Isa isa : runnable_isas()) {
+      ASSERT_EQ(counts_of_seeds(SearchSpace(params), {isa, 1}, {first_seed, 16},
+                                {.method = SweepMethod::dilation}),
+                scan)
+          << first_seed << " " << isa_name(isa);
+    }
+  }
+}
+
 TEST(LargeSizes, KnownResultAtSize17) {
   const BestCode best =
       sweep_all_seeds(SearchSpace({17, 3}), best_engine()).best;
   EXPECT_EQ(best.member_count, 4096);
   EXPECT_EQ(best.seed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Deals the shares last first, each counted here: the order of the shares
+// must not matter.
+class BackwardsDealer : public ShareDealer {
+ public:
+  void deal(const ShareTask& /*task*/, const std::vector<SeedRange>& /*shares*/,
+            const std::vector<int32_t>& wanted, const CountShare& count_here,
+            const ShareDone& done, const SweepProgress& /*progress*/) override {
+    for (auto share = wanted.rbegin(); share != wanted.rend(); ++share) {
+      done(*share, count_here(*share, {}));
+    }
+  }
+};
+
+std::optional<int32_t> first_reaching(const std::vector<int32_t>& counts,
+                                      int32_t goal) {
+  const auto found = std::find_if(counts.begin(), counts.end(),
+                                  [goal](int32_t c) { return c >= goal; });
+  if (found == counts.end()) return std::nullopt;
+  return static_cast<int32_t>(found - counts.begin());
+}
+
+// A sweep dealt in shares, in any order, answers as the whole sweep: the
+// best count, its smallest seed, and the first seed reaching a goal, on
+// plain spaces (each method's paths, the even distances' shortcut, the
+// distances that settle every seed alike) and limited ones.
+TEST(Shares, DealtInAnyOrderTheyAnswerAsTheWholeSweep) {
+  const std::vector<SearchParams> spaces = {
+      {16, 5},
+      {16, 6},
+      {17, 9},
+      {16, 1},
+      {16, 16},
+      {16, 20},
+      {16, 4, {0, 1, 2, 3, 40000, 50000}},
+      {16, 4, {}, 6},
+      {16, 5, {}, std::nullopt, {3, 60000}},
+      {16, 5, {}, 3, {7}},
+  };
+  BackwardsDealer backwards;
+  Engine dealt = best_engine();
+  dealt.dealer = &backwards;
+  for (const SearchParams& params : spaces) {
+    SCOPED_TRACE(name_of(params));
+    const SearchSpace space(params);
+    ASSERT_GT(sweep_shares(params).size(), 1u);
+    const SeedSweep whole = sweep_all_seeds(space, best_engine());
+    // A goal the best reaches only late, and one no seed reaches.
+    for (const int32_t goal :
+         {whole.best.member_count, whole.best.member_count + 1}) {
+      const SweepSummary summary = summarize_sweep(space, dealt, goal);
+      EXPECT_EQ(summary.best.member_count, whole.best.member_count);
+      EXPECT_EQ(summary.best.seed, whole.best.seed);
+      EXPECT_EQ(summary.first_reaching, first_reaching(whole.counts, goal));
+    }
+  }
+}
+
+// The counts of any run of seeds, aligned to the groups or not, are the
+// whole sweep's, by each method.
+TEST(Shares, CountsOfAnyRangeAreTheWholeSweeps) {
+  const std::vector<SearchParams> spaces = {
+      {12, 4}, {12, 5}, {13, 6}, {12, 4, {}, 5}, {12, 3, {100, 101}, {}, {9}}};
+  for (const SearchParams& params : spaces) {
+    const SearchSpace space(params);
+    const std::vector<int32_t> whole =
+        sweep_all_seeds(space, best_engine()).counts;
+    for (const SeedRange range :
+         {SeedRange{0, 1}, SeedRange{37, 700}, SeedRange{1024, 2048},
+          SeedRange{4000, 96}, SeedRange{100, 0}}) {
+      for (SweepMethod method : both_methods) {
+        EXPECT_EQ(
+            counts_of_seeds(space, best_engine(), range, {.method = method}),
+            std::vector<int32_t>(whole.begin() + range.first_seed,
+                                 whole.begin() + range.first_seed +
+                                     range.seed_count))
+            << name_of(params) << " from " << range.first_seed
+            << name_of(method);
+      }
+    }
+  }
+  EXPECT_THROW(counts_of_seeds(SearchSpace({8, 3}), best_engine(), {250, 7}),
+               std::invalid_argument);
 }
 
 }  // namespace

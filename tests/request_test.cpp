@@ -15,7 +15,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 // The message of the rule args break; "" when they make a request.
-std::string error_of(const Args& args, int32_t largest_size = 20) {
+std::string error_of(const Args& args, int32_t largest_size = 24) {
   try {
     parse_request(args, largest_size);
   } catch (const UsageError& e) {
@@ -87,10 +87,10 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
       {{"--size", "8", "8", "3"}, "--size goes with --check"},
       {{"--check", "-", "--weight", "2"},
        "--weight goes with codes, --words and --table"},
-      {{"21", "3"}, "size must be 0 to 20: '21'"},
+      {{"25", "3"}, "size must be 0 to 24: '25'"},
       {{"8-10", "3"},
        "size is not a whole number: '8-10' (a range needs --table)"},
-      {{"--table", "0-21", "3"}, "size must be 0 to 20: '0-21'"},
+      {{"--table", "0-25", "3"}, "size must be 0 to 24: '0-25'"},
       {{"--table", "8", "1-200"},
        "distance range wider than 100 values: '1-200'"},
       {{"--table", "10-8", "3"}, "size range runs backwards: '10-8'"},
@@ -106,8 +106,8 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
       {{"--words", "0", "3"}, "--words must be 1 or more: '0'"},
       {{"--check", "-", "--size", "65"}, "--size must be 1 to 64: '65'"},
       {{"8", "3", "--weight", "-1"}, "--weight must not be negative: '-1'"},
-      {{"8", "3", "--include", "5000000"},
-       "start word 5000000 does not fit in 20 bits"},
+      {{"8", "3", "--include", "50000000"},
+       "start word 50000000 does not fit in 24 bits"},
       // Rules of the space itself, from the engine, before any search.
       {{"4", "3", "--include", "1,2"},
        "search: start words 1 and 2 lie at distance 2, nearer than 3"},

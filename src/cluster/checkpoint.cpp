@@ -19,6 +19,7 @@
 namespace {
 
 constexpr std::string_view magic = "hamming-codes checkpoint 1\n";
+constexpr std::string_view question_label = "question: ";
 
 // FNV-1a: a short fingerprint of a long list, and each line's checksum.
 uint64_t fnv1a(std::string_view text) {
@@ -153,7 +154,7 @@ void CheckpointDealer::read_existing(const std::string& question) {
     }
   }
   const std::string header =
-      std::string(magic) + "question: " + question + "\n";
+      std::string(magic).append(question_label).append(question) + "\n";
   // A file cut short in its header (or empty) is begun afresh.
   std::size_t good_end = 0;
   if (text.size() >= header.size() ||
@@ -162,11 +163,14 @@ void CheckpointDealer::read_existing(const std::string& question) {
       throw CheckpointError(named + " is not a checkpoint of hamming-codes");
     }
     const std::size_t question_end = text.find('\n', magic.size());
-    const std::string_view theirs =
+    std::string_view theirs =
         std::string_view(text).substr(magic.size(), question_end - magic.size());
     if (question_end == std::string::npos ||
         theirs != std::string_view(header).substr(
                       magic.size(), header.size() - magic.size() - 1)) {
+      if (theirs.starts_with(question_label)) {
+        theirs.remove_prefix(question_label.size());
+      }
       throw CheckpointError(named + " answers another question: " +
                             printable(theirs.substr(0, 200)));
     }

@@ -34,10 +34,13 @@ struct ShareResult {
   bool operator==(const ShareResult&) const = default;
 };
 
-// A sweep to deal: its space and its goal (0 for none).
+// A sweep to deal: its space, its goal (0 for none), and the method every
+// share is counted by, chosen once for the whole sweep (the answers do not
+// depend on it).
 struct ShareTask {
   SearchParams params;
   int32_t goal;
+  SweepMethod method;
 };
 
 // Counts one share, by its index, in this process, telling its progress.

@@ -98,7 +98,12 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
                       const WantedSeeds& wanted, const Engine& engine,
                       SweepMethod method, const SweepProgress& progress,
                       SeedRange range, int32_t* counts) {
-  if (range.seed_count == 0) return;
+  // A range without a seed to count costs no setup of the kernels.
+  if (range.seed_count == 0 ||
+      (!wanted.empty() &&
+       std::find(wanted.begin(), wanted.end(), uint8_t{1}) == wanted.end())) {
+    return;
+  }
   const KernelSet& kernels = kernels_for(engine.isa);
   const int32_t per_group = kernels.seeds_per_group;
   const int32_t seed_end = range.first_seed + range.seed_count;
@@ -167,6 +172,10 @@ std::vector<int32_t> constrained_counts(const SearchSpace& space,
   count_by_kernels(params, classes.data(), wanted, engine,
                    dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
                    progress, range, counts.data());
+  // The dilation settles its groups whole, seeds or not.
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (wanted[i] == 0) counts[i] = 0;
+  }
   return counts;
 }
 
@@ -322,9 +331,9 @@ std::vector<SeedRange> sweep_shares(const SearchParams& params) {
 
 ShareResult count_share(const SearchSpace& space, const Engine& engine,
                         int32_t goal, SeedRange share,
-                        const SweepProgress& progress) {
+                        const SweepOptions& options) {
   const std::vector<int32_t> counts =
-      counts_of_seeds(space, engine, share, {.progress = progress});
+      counts_of_seeds(space, engine, share, options);
   const BestCode best = best_in(counts, share.first_seed);
   ShareResult result{best.member_count, best.seed, std::nullopt};
   if (goal > 0) {
@@ -342,8 +351,9 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
                              int32_t goal, const SweepProgress& progress) {
   SweepSummary summary{{0, std::nullopt}, std::nullopt};
   if (engine.dealer == nullptr) {
-    const ShareResult whole =
-        count_share(space, engine, goal, {0, space.word_count()}, progress);
+    const ShareResult whole = count_share(space, engine, goal,
+                                          {0, space.word_count()},
+                                          {.progress = progress});
     summary = {{whole.best_count, whole.best_seed}, whole.first_reaching};
   } else {
     const std::vector<SeedRange> shares = sweep_shares(space.params());
@@ -353,12 +363,13 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
     std::iota(every_share.begin(), every_share.end(), 0);
     Engine here = engine;
     here.dealer = nullptr;
+    const SweepMethod method = quickest_method(space, here);
     engine.dealer->deal(
-        {space.params(), goal}, shares, every_share,
+        {space.params(), goal, method}, shares, every_share,
         [&](int32_t share, const SweepProgress& share_progress) {
           return count_share(space, here, goal,
                              shares[static_cast<std::size_t>(share)],
-                             share_progress);
+                             {.method = method, .progress = share_progress});
         },
         [&](int32_t share, const ShareResult& result) {
           results[static_cast<std::size_t>(share)] = result;

@@ -46,7 +46,7 @@ std::vector<SeedRange> sweep_shares(const SearchParams& params);
 // reaching seed is wanted (0 for none).
 ShareResult count_share(const SearchSpace& space, const Engine& engine,
                         int32_t goal, SeedRange share,
-                        const SweepProgress& progress = {});
+                        const SweepOptions& options = {});
 
 // The best of a sweep and the first seed whose code has `goal` members or
 // more (none asked for a goal of 0): a whole sweep in this process, or in

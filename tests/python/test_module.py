@@ -163,13 +163,13 @@ def test_check_gives_the_commands_facts():
 
 
 @pytest.mark.parametrize("call,message", [
-    (lambda: hc.best_code(21, 3), "size must be 0 to 20: 21"),
+    (lambda: hc.best_code(25, 3), "size must be 0 to 24: 25"),
     (lambda: hc.best_code(4, 3, seed=16),
      "seed must be a codeword of the space, 0 to 15: 16"),
     (lambda: hc.best_code(4, 3, include=[1, 2]),
      "start words 1 and 2 lie at distance 2, nearer than 3"),
-    (lambda: hc.best_code(8, 3, include=[5000000]),
-     "start word 5000000 does not fit in 20 bits"),
+    (lambda: hc.best_code(8, 3, include=[50000000]),
+     "start word 50000000 does not fit in 24 bits"),
     (lambda: hc.best_code(8, 3, exclude=[-1]),
      "excluded word must not be negative: '-1'"),
     (lambda: hc.best_code(8, 3, weight=-1), "weight must not be negative: -1"),
