@@ -177,8 +177,8 @@ bool methods_agree_on_samples(
     int32_t checked = 0;
     std::optional<int32_t> differing;
     for (int32_t start : {0, space / 2 + 37, space - per_sample}) {
-      const auto dilation = counts_of_seeds(
-          params, engine, {start, per_sample}, {.method = SweepMethod::dilation});
+      const auto dilation = counts_of_seeds(params, engine, {start, per_sample},
+                                            {.method = SweepMethod::dilation});
       const auto scan = counts_of_seeds(params, engine, {start, per_sample},
                                         {.method = SweepMethod::scan});
       const auto timed = timed_counts[i].begin() + start;

@@ -1,6 +1,6 @@
 # bash completion for hamming-codes: its options, the values that fit each
 # (the formats of the kind of answer asked for, the readings of a list),
-# and file names for --check; "--option VALUE" and "--option=VALUE" alike.
+# and file names for --check and --checkpoint; "--option VALUE" and "--option=VALUE" alike.
 _hamming_codes() {
   local current=${COMP_WORDS[COMP_CWORD]}
   local option=${COMP_WORDS[COMP_CWORD - 1]}
@@ -31,7 +31,7 @@ _hamming_codes() {
     --read)
       values="binary number"
       ;;
-    --check)
+    --check | --checkpoint)
       mapfile -t COMPREPLY < <(compgen -f -- "$current")
       COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
       return
@@ -41,7 +41,7 @@ _hamming_codes() {
       ;;
     *)
       if [[ $current == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --best --effort --search-seed --format --name --help --version -h" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --best --effort --search-seed --checkpoint --format --name --help --version -h" -- "$current")
       fi
       return
       ;;

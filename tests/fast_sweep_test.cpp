@@ -509,9 +509,9 @@ TEST(Shares, CountsOfAnyRangeAreTheWholeSweeps) {
       for (SweepMethod method : both_methods) {
         EXPECT_EQ(
             counts_of_seeds(space, best_engine(), range, {.method = method}),
-            std::vector<int32_t>(whole.begin() + range.first_seed,
-                                 whole.begin() + range.first_seed +
-                                     range.seed_count))
+            std::vector<int32_t>(
+                whole.begin() + range.first_seed,
+                whole.begin() + range.first_seed + range.seed_count))
             << name_of(params) << " from " << range.first_seed
             << name_of(method);
       }

@@ -163,8 +163,8 @@ void CheckpointDealer::read_existing(const std::string& question) {
       throw CheckpointError(named + " is not a checkpoint of hamming-codes");
     }
     const std::size_t question_end = text.find('\n', magic.size());
-    std::string_view theirs =
-        std::string_view(text).substr(magic.size(), question_end - magic.size());
+    std::string_view theirs = std::string_view(text).substr(
+        magic.size(), question_end - magic.size());
     if (question_end == std::string::npos ||
         theirs != std::string_view(header).substr(
                       magic.size(), header.size() - magic.size() - 1)) {
@@ -179,11 +179,10 @@ void CheckpointDealer::read_existing(const std::string& question) {
     while (good_end < text.size()) {
       ++line_number;
       const std::size_t end = text.find('\n', good_end);
-      const auto record =
-          end == std::string::npos
-              ? std::nullopt
-              : record_of(std::string_view(text).substr(good_end,
-                                                        end - good_end));
+      const auto record = end == std::string::npos
+                              ? std::nullopt
+                              : record_of(std::string_view(text).substr(
+                                    good_end, end - good_end));
       const bool last = end == std::string::npos || end + 1 == text.size();
       if (!record) {
         if (last) break;  // torn by a crash: counted again
@@ -238,8 +237,8 @@ void CheckpointDealer::deal(const ShareTask& task,
     }
   }
   if (left.empty()) return;
-  const double done_share =
-      1.0 - static_cast<double>(left.size()) / static_cast<double>(wanted.size());
+  const double done_share = 1.0 - static_cast<double>(left.size()) /
+                                      static_cast<double>(wanted.size());
   SweepProgress left_progress;
   if (progress) {
     left_progress = [&](double part) {

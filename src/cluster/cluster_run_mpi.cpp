@@ -28,9 +28,9 @@
 namespace {
 
 enum Tag : int {
-  job_tag = 1,     // sweep, share, first seed, seed count, has space,
-                   // [the space and the goal]
-  result_tag = 2,  // sweep, share, best count, best seed, first reaching
+  job_tag = 1,      // sweep, share, first seed, seed count, has space,
+                    // [the space and the goal]
+  result_tag = 2,   // sweep, share, best count, best seed, first reaching
   failure_tag = 3,  // the message, as characters
   stop_tag = 4,
 };
@@ -86,8 +86,9 @@ void append_list(std::vector<int32_t>& message,
 std::vector<int32_t> encode(const ShareTask& task) {
   const SearchParams& p = task.params;
   std::vector<int32_t> message = {
-      p.size,    p.distance, p.weight ? 1 : 0, p.weight.value_or(0),
-      task.goal, task.method == SweepMethod::scan ? 1 : 0};
+      p.size,           p.distance,
+      p.weight ? 1 : 0, p.weight.value_or(0),
+      task.goal,        task.method == SweepMethod::scan ? 1 : 0};
   append_list(message, p.excluded);
   append_list(message, p.start_words);
   return message;
@@ -130,6 +131,7 @@ ShareResult result_of(const std::vector<int32_t>& message) {
 void serve(const Engine& engine) {
   send({none, none, 0, none, none}, 0, result_tag);
   std::optional<SearchSpace> space;
+  std::optional<SweepBuffers> buffers;
   int32_t goal = 0;
   SweepMethod method = SweepMethod::scan;
   for (;;) {
@@ -140,13 +142,16 @@ void serve(const Engine& engine) {
       if (job.size() < 5) throw ClusterError("a damaged job");
       if (job[4] != 0) {
         const ShareTask task = decode(job.data() + 5, job.data() + job.size());
+        buffers.reset();  // the last space's, freed first
         space.emplace(task.params);
+        buffers.emplace();
         goal = task.goal;
         method = task.method;
       }
       if (!space) throw ClusterError("a job without its space");
       const ShareResult result =
-          count_share(*space, engine, goal, {job[2], job[3]}, {.method = method});
+          count_share(*space, engine, goal, {job[2], job[3]},
+                      {.method = method, .buffers = &*buffers});
       send(result_message(job[0], job[1], result), 0, result_tag);
     } catch (const std::exception& e) {
       const std::string message = e.what();

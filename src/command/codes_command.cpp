@@ -96,14 +96,24 @@ CODE FORMAT, for codes and --words:
   --name NAME     the identifier for c, verilog, systemverilog and vhdl
                   (default: code)
 
+LONG RUNS, for codes, --words and tables:
+  --checkpoint FILE
+                  record in FILE each share of the seeds as it is counted;
+                  the same command with the same FILE, after a crash or a
+                  kill, counts only what is left, to the same answer (a FILE
+                  made for another question is refused)
+Under mpirun, in a build with MPI, the first process answers and deals the
+shares of every sweep out to the others, which count them on all their
+cores: mpirun -np 8 hamming-codes --table 21 10.
+
 Tables take --format text, csv or markdown (in CSV "-" marks a cell where
 no seed fits, "n/a" one whose start words do not fit its size); --check
 takes text or json.
 
-SIZE is 0 to 20; DISTANCE is any whole number (a range at most 100 wide).
-Searches above size 16 take from seconds to minutes and at most 2 GB of
-memory; on a terminal a progress line tells the share done and the time
-left, and Ctrl-C stops at once.
+SIZE is 0 to 24; DISTANCE is any whole number (a range at most 100 wide).
+Searches above size 16 take from seconds to minutes, above 20 from minutes
+to days, and at most 4 GB of memory; on a terminal a progress line tells the
+share done and the time left, and Ctrl-C stops at once.
 Numbers are decimal, 0x hexadecimal or 0b binary, with an optional sign; a
 leading 0 is decimal. An option's value may follow it or join it with '='
 (--seed=3); -- ends the options.
@@ -185,8 +195,8 @@ class Runner {
   }
 
   int operator()(const CodeRequest& request) {
-    const FoundCode code = with_checkpoint(
-        setup_, request.checkpoint, [&](const Engine& engine) {
+    const FoundCode code =
+        with_checkpoint(setup_, request.checkpoint, [&](const Engine& engine) {
           return with_progress(setup_, [&](const QueryProgress& progress) {
             return find_code(request.query, engine, progress);
           });
@@ -196,8 +206,8 @@ class Runner {
   }
 
   int operator()(const WordsRequest& request) {
-    const FoundCode code = with_checkpoint(
-        setup_, request.checkpoint, [&](const Engine& engine) {
+    const FoundCode code =
+        with_checkpoint(setup_, request.checkpoint, [&](const Engine& engine) {
           return with_progress(setup_, [&](const QueryProgress& progress) {
             return find_words(request.query, engine, progress);
           });
@@ -207,8 +217,8 @@ class Runner {
   }
 
   int operator()(const TableRequest& request) {
-    const CodeTable table = with_checkpoint(
-        setup_, request.checkpoint, [&](const Engine& engine) {
+    const CodeTable table =
+        with_checkpoint(setup_, request.checkpoint, [&](const Engine& engine) {
           return with_progress(setup_, [&](const QueryProgress& progress) {
             return find_table(request.query, engine, progress);
           });

@@ -21,8 +21,7 @@ const std::vector<OptionRule> option_rules = {
 // Options that change how an answer is written or recorded, not what it
 // is: a checkpoint serves a question whatever they are.
 bool shapes_only_the_output(std::string_view option) {
-  return option == "--format" || option == "--name" ||
-         option == "--checkpoint";
+  return option == "--format" || option == "--name" || option == "--checkpoint";
 }
 
 enum class Mode { code, words, table, check };

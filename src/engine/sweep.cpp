@@ -22,11 +22,14 @@ namespace {
 // groups are still undone is the sweep a failure, reported with a worker's
 // exception.
 void run_workers(const KernelSet& kernels, const KernelJob& job,
-                 int32_t workers, int32_t groups, int32_t* counts) {
+                 int32_t workers, int32_t groups, int32_t* counts,
+                 SweepBuffers* buffers) {
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+  std::unique_ptr<KernelBuffers>* kept =
+      buffers != nullptr ? buffers->of_workers(failures.size()) : nullptr;
   auto work = [&](std::size_t w) {
     try {
-      kernels.count_groups(job, counts);
+      kernels.count_groups(job, counts, kept != nullptr ? &kept[w] : nullptr);
     } catch (...) {
       failures[w] = std::current_exception();
     }
@@ -42,6 +45,14 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
 
 }  // namespace
 
+SweepBuffers::SweepBuffers() = default;
+SweepBuffers::~SweepBuffers() = default;
+
+std::unique_ptr<KernelBuffers>* SweepBuffers::of_workers(std::size_t count) {
+  if (workers_.size() < count) workers_.resize(count);
+  return workers_.data();
+}
+
 BestCode best_of(const std::vector<int32_t>& counts) {
   BestCode best{0, std::nullopt};
   for (std::size_t seed = 0; seed < counts.size(); ++seed) {
@@ -54,32 +65,32 @@ BestCode best_of(const std::vector<int32_t>& counts) {
 
 namespace {
 
-// The dilation method's buffers: radii 0 to d-2 of one vector per codeword,
-// for each worker. More workers than fit in this budget take turns, and
-// where not even one fits (large sizes at large distances), the scan runs:
-// its buffers take 64 bits per codeword.
-constexpr int64_t dilation_memory_budget = int64_t{3} << 30;  // 3 GiB
+// The workers' buffers together. More workers than fit take turns, and
+// where not even one dilation fits (large sizes at large distances), the
+// scan runs.
+constexpr int64_t sweep_memory_budget = int64_t{3} << 30;  // 3 GiB
 
-int64_t dilation_bytes_per_worker(const SearchParams& params,
-                                  const KernelSet& kernels) {
+// The dilation's: radii 0 to d-2 of one vector per codeword. The scan's:
+// 64 translated masks and the candidates, a bit per codeword each, and two
+// more in a limited space (134 MB at size 24).
+int64_t bytes_per_worker(const SearchParams& params, const KernelSet& kernels,
+                         SweepMethod method) {
+  if (method == SweepMethod::scan) return int64_t{67} * space_size(params) / 8;
   return int64_t{std::max(params.distance - 1, 1)} * space_size(params) *
          (kernels.seeds_per_group / 8);
 }
 
 SweepMethod method_that_fits(const SearchParams& params,
                              const KernelSet& kernels, SweepMethod method) {
-  return method == SweepMethod::dilation &&
-                 dilation_bytes_per_worker(params, kernels) >
-                     dilation_memory_budget
+  return bytes_per_worker(params, kernels, method) > sweep_memory_budget
              ? SweepMethod::scan
              : method;
 }
 
 int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
                          SweepMethod method, int32_t workers) {
-  if (method != SweepMethod::dilation) return workers;
   return static_cast<int32_t>(std::clamp<int64_t>(
-      dilation_memory_budget / dilation_bytes_per_worker(params, kernels), 1,
+      sweep_memory_budget / bytes_per_worker(params, kernels, method), 1,
       workers));
 }
 
@@ -87,8 +98,9 @@ int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
 // seed of it.
 using WantedSeeds = std::vector<uint8_t>;
 
-int32_t group_count(const SearchParams& params, const KernelSet& kernels) {
-  return std::max(1, space_size(params) / kernels.seeds_per_group);
+int32_t seeds_per_group(const KernelSet& kernels, SweepMethod method) {
+  return method == SweepMethod::scan ? scan_seeds_per_group
+                                     : kernels.seeds_per_group;
 }
 
 // Fills counts[seed - range.first_seed] for the wanted seeds of the range
@@ -96,8 +108,9 @@ int32_t group_count(const SearchParams& params, const KernelSet& kernels) {
 // caller's thread.
 void count_by_kernels(const SearchParams& params, const WordClass* classes,
                       const WantedSeeds& wanted, const Engine& engine,
-                      SweepMethod method, const SweepProgress& progress,
+                      SweepMethod method, const SweepOptions& options,
                       SeedRange range, int32_t* counts) {
+  const SweepProgress& progress = options.progress;
   // A range without a seed to count costs no setup of the kernels.
   if (range.seed_count == 0 ||
       (!wanted.empty() &&
@@ -105,11 +118,10 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
     return;
   }
   const KernelSet& kernels = kernels_for(engine.isa);
-  const int32_t per_group = kernels.seeds_per_group;
+  const int32_t per_group = seeds_per_group(kernels, method);
   const int32_t seed_end = range.first_seed + range.seed_count;
   const int32_t first_group = range.first_seed / per_group;
-  const int32_t group_end = std::min(group_count(params, kernels),
-                                     (seed_end + per_group - 1) / per_group);
+  const int32_t group_end = (seed_end + per_group - 1) / per_group;
   const int32_t groups = group_end - first_group;
   std::atomic<int32_t> next_group{first_group};
   std::atomic<int32_t> finished_groups{0};
@@ -129,13 +141,13 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
   const int32_t workers = workers_that_fit(
       params, kernels, method, std::clamp(engine.workers, 1, groups));
   try {
-    run_workers(kernels,
-                KernelJob{params.size, params.distance, classes,
-                          range.first_seed, seed_end,
-                          wanted.empty() ? nullptr : wanted.data(), method,
-                          &next_group, group_end, &finished_groups,
-                          progress ? &after_group : nullptr},
-                workers, groups, counts);
+    run_workers(
+        kernels,
+        KernelJob{params.size, params.distance, classes, range.first_seed,
+                  seed_end, wanted.empty() ? nullptr : wanted.data(), method,
+                  &next_group, group_end, &finished_groups,
+                  progress ? &after_group : nullptr},
+        workers, groups, counts, options.buffers);
   } catch (...) {
     if (!stopped) throw;
   }
@@ -145,7 +157,7 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
 std::vector<int32_t> constrained_counts(const SearchSpace& space,
                                         const Engine& engine,
                                         SweepMethod method, SeedRange range,
-                                        const SweepProgress& progress) {
+                                        const SweepOptions& options) {
   const SearchParams& params = space.params();
   const std::vector<WordClass>& classes = space.classes();
   std::vector<int32_t> counts(static_cast<std::size_t>(range.seed_count), 0);
@@ -171,7 +183,7 @@ std::vector<int32_t> constrained_counts(const SearchSpace& space,
                              method == SweepMethod::dilation;
   count_by_kernels(params, classes.data(), wanted, engine,
                    dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
-                   progress, range, counts.data());
+                   options, range, counts.data());
   // The dilation settles its groups whole, seeds or not.
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (wanted[i] == 0) counts[i] = 0;
@@ -210,7 +222,8 @@ bool needs_own_sweep(int32_t seed, int32_t distance) {
 std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
                                            const Engine& engine,
                                            SeedRange range,
-                                           const SweepProgress& progress) {
+                                           const SweepOptions& options) {
+  const SweepProgress& progress = options.progress;
   WantedSeeds own(static_cast<std::size_t>(range.seed_count));
   for (std::size_t i = 0; i < own.size(); ++i) {
     own[i] = needs_own_sweep(range.first_seed + static_cast<int32_t>(i),
@@ -235,16 +248,17 @@ std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
   const std::vector<int32_t> shorter_counts = counts_of_seeds(
       SearchSpace({params.size - 1, params.distance - 1}), engine,
       {shorter_first, shorter_last - shorter_first + 1},
-      {.progress = part(0, shorter_share)});
+      {.progress = part(0, shorter_share), .buffers = options.buffers});
   std::vector<int32_t> counts(own.size(), 0);
   count_by_kernels(params, nullptr, own, engine, SweepMethod::scan,
-                   part(shorter_share, 1 - shorter_share), range,
-                   counts.data());
+                   {.progress = part(shorter_share, 1 - shorter_share),
+                    .buffers = options.buffers},
+                   range, counts.data());
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (own[i] == 0) {
       const int32_t seed = range.first_seed + static_cast<int32_t>(i);
-      counts[i] = shorter_counts[static_cast<std::size_t>((seed >> 1) -
-                                                          shorter_first)];
+      counts[i] =
+          shorter_counts[static_cast<std::size_t>((seed >> 1) - shorter_first)];
     }
   }
   return counts;
@@ -253,7 +267,7 @@ std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
 std::vector<int32_t> plain_counts(const SearchParams& params,
                                   const Engine& engine, SweepMethod method,
                                   SeedRange range,
-                                  const SweepProgress& progress) {
+                                  const SweepOptions& options) {
   const int32_t words = space_size(params);
   const auto seeds = static_cast<std::size_t>(range.seed_count);
   // These distances settle every seed alike: nothing is excluded, only the
@@ -262,10 +276,10 @@ std::vector<int32_t> plain_counts(const SearchParams& params,
   if (params.distance > params.size) return std::vector<int32_t>(seeds, 1);
   if (params.distance == params.size) return std::vector<int32_t>(seeds, 2);
   if (method == SweepMethod::scan && params.distance % 2 == 0) {
-    return scan_at_even_distance(params, engine, range, progress);
+    return scan_at_even_distance(params, engine, range, options);
   }
   std::vector<int32_t> counts(seeds, 0);
-  count_by_kernels(params, nullptr, {}, engine, method, progress, range,
+  count_by_kernels(params, nullptr, {}, engine, method, options, range,
                    counts.data());
   return counts;
 }
@@ -302,9 +316,8 @@ std::vector<int32_t> counts_of_seeds(const SearchSpace& space,
       params, kernels_for(engine.isa),
       options.method ? *options.method : quickest_method(space, engine));
   return space.constrained()
-             ? constrained_counts(space, engine, method, range,
-                                  options.progress)
-             : plain_counts(params, engine, method, range, options.progress);
+             ? constrained_counts(space, engine, method, range, options)
+             : plain_counts(params, engine, method, range, options);
 }
 
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,
@@ -351,9 +364,8 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
                              int32_t goal, const SweepProgress& progress) {
   SweepSummary summary{{0, std::nullopt}, std::nullopt};
   if (engine.dealer == nullptr) {
-    const ShareResult whole = count_share(space, engine, goal,
-                                          {0, space.word_count()},
-                                          {.progress = progress});
+    const ShareResult whole = count_share(
+        space, engine, goal, {0, space.word_count()}, {.progress = progress});
     summary = {{whole.best_count, whole.best_seed}, whole.first_reaching};
   } else {
     const std::vector<SeedRange> shares = sweep_shares(space.params());
@@ -364,12 +376,15 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
     Engine here = engine;
     here.dealer = nullptr;
     const SweepMethod method = quickest_method(space, here);
+    SweepBuffers buffers;
     engine.dealer->deal(
         {space.params(), goal, method}, shares, every_share,
         [&](int32_t share, const SweepProgress& share_progress) {
           return count_share(space, here, goal,
                              shares[static_cast<std::size_t>(share)],
-                             {.method = method, .progress = share_progress});
+                             {.method = method,
+                              .progress = share_progress,
+                              .buffers = &buffers});
         },
         [&](int32_t share, const ShareResult& result) {
           results[static_cast<std::size_t>(share)] = result;

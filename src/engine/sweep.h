@@ -4,6 +4,7 @@
 // seed by seed, on every core and the widest vectors the CPU has.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,20 +13,39 @@
 #include "engine/search_space.h"
 #include "engine/shares.h"
 
+class KernelBuffers;
+
+// The workers' sweeps (arrays and tables) kept by a caller from one count
+// of a sweep to the next, so that a sweep counted in shares sets them up
+// once. For one space at a time: a new space wants new buffers.
+class SweepBuffers {
+ public:
+  SweepBuffers();
+  ~SweepBuffers();
+  SweepBuffers(const SweepBuffers&) = delete;
+  SweepBuffers& operator=(const SweepBuffers&) = delete;
+  // The slots of workers 0 .. count - 1.
+  std::unique_ptr<KernelBuffers>* of_workers(std::size_t count);
+
+ private:
+  std::vector<std::unique_ptr<KernelBuffers>> workers_;
+};
+
 struct SweepOptions {
   // Nothing: the method expected to finish first (quickest_method).
   std::optional<SweepMethod> method = std::nullopt;
   SweepProgress progress = {};
+  SweepBuffers* buffers = nullptr;  // none kept
 };
 
 // The method expected to finish first: by size and distance for a whole
 // space, by an estimate of each method's work for a limited one.
 SweepMethod quickest_method(const SearchSpace& space, const Engine& engine);
 
-// Grows a code from every seed of the space. Memory: at most about 3 GB of
+// Grows a code from every seed of the space. Memory: at most 3 GiB of
 // buffers whatever the size and the number of workers (fewer work at once
 // where more would not fit, and the scan runs where the dilation's buffers
-// would not fit one worker).
+// would not fit one worker), besides a count per seed (64 MB at size 24).
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,
                           const SweepOptions& options = {});
 

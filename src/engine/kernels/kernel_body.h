@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "engine/kernels/dilation_kernel.h"
@@ -41,14 +42,60 @@ bool is_wanted(const KernelJob& job, int32_t seed) {
          (job.wanted == nullptr || job.wanted[seed - job.first_seed] != 0);
 }
 
-void count_groups(const KernelJob& job, int32_t* counts) {
+// A worker's sweep of one size, distance, space and method.
+struct KeptSweep : KernelBuffers {
+  explicit KeptSweep(const KernelJob& job)
+      : size(job.size),
+        distance(job.distance),
+        classes(job.classes),
+        method(job.method) {
+    if (method == SweepMethod::scan) {
+      scan = std::make_unique<ScanSweep>(size, distance, classes);
+    } else {
+      dilation = std::make_unique<DilationSweep>(size, distance, classes);
+    }
+  }
+  bool serves(const KernelJob& job) const {
+    return job.size == size && job.distance == distance &&
+           job.classes == classes && job.method == method;
+  }
+  int32_t size;
+  int32_t distance;
+  const WordClass* classes;
+  SweepMethod method;
+  std::unique_ptr<ScanSweep> scan;
+  std::unique_ptr<DilationSweep> dilation;
+};
+
+// The kept sweep where it serves the job; else a new one, kept where asked
+// (the old one freed first).
+KeptSweep& sweep_for(const KernelJob& job, std::unique_ptr<KernelBuffers>* kept,
+                     std::unique_ptr<KeptSweep>& own) {
+  if (kept == nullptr) {
+    own = std::make_unique<KeptSweep>(job);
+    return *own;
+  }
+  auto* mine = dynamic_cast<KeptSweep*>(kept->get());
+  if (mine != nullptr && mine->serves(job)) return *mine;
+  kept->reset();
+  auto fresh = std::make_unique<KeptSweep>(job);
+  mine = fresh.get();
+  *kept = std::move(fresh);
+  return *mine;
+}
+
+void count_groups(const KernelJob& job, int32_t* counts,
+                  std::unique_ptr<KernelBuffers>* kept) {
+  std::unique_ptr<KeptSweep> own;
+  KeptSweep& kept_sweep = sweep_for(job, kept, own);
   const int32_t space = int32_t{1} << job.size;
+  const int32_t per_group =
+      job.method == SweepMethod::scan ? scan_seeds_per_group : lanes_per_group;
   const auto seeds_of = [&](int32_t g) {
-    return std::pair{g * lanes_per_group,
-                     std::min(space, (g + 1) * lanes_per_group)};
+    return std::pair{g * per_group, std::min(space, (g + 1) * per_group)};
   };
   if (job.method == SweepMethod::scan) {
-    ScanSweep sweep(job.size, job.distance, job.classes);
+    ScanSweep& sweep = *kept_sweep.scan;
     take_groups(job, [&](int32_t g) {
       const auto [first, end] = seeds_of(g);
       for (int32_t seed = first; seed < end; ++seed) {
@@ -59,7 +106,7 @@ void count_groups(const KernelJob& job, int32_t* counts) {
     });
     return;
   }
-  DilationSweep sweep(job.size, job.distance, job.classes);
+  DilationSweep& sweep = *kept_sweep.dilation;
   take_groups(job, [&](int32_t g) {
     const auto [first, end] = seeds_of(g);
     for (int32_t seed = first; seed < end; ++seed) {

@@ -7,11 +7,17 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/cpu_features.h"
 #include "engine/pair_stats.h"
 #include "engine/search.h"
+
+// The scan's seeds are taken this many at a time: their costs differ
+// widely, and a worker left with one slow run of seeds while the others
+// wait costs less the shorter the run.
+inline constexpr int32_t scan_seeds_per_group = 64;
 
 // A share of one sweep: a worker takes seed groups from next_group until
 // group_end, fills the counts of their seeds first_seed .. seed_end - 1
@@ -47,14 +53,26 @@ struct PairRows {
   std::size_t close_limit;
 };
 
+// A worker's sweep (its arrays and tables) kept from one call to the next
+// of the same sweep, so that a sweep counted in shares sets it up once;
+// what it holds is the kernel build's own.
+class KernelBuffers {
+ public:
+  virtual ~KernelBuffers() = default;
+};
+
 struct KernelSet {
-  // Seeds settled at once by the dilation method, one bit each.
+  // Seeds settled at once by the dilation method, one bit each (the scan's
+  // groups are of scan_seeds_per_group).
   int32_t seeds_per_group;
   // Extensions the build was compiled with; the CPU must have all of them.
   CpuFeatures required_features;
   // The dilation method needs 2 <= distance < size and size >= 3; the scan
   // needs 1 <= distance.
-  void (*count_groups)(const KernelJob& job, int32_t* counts);
+  // `kept`, where not null, holds the worker's sweep between calls: used
+  // again when it serves the same job, replaced when not.
+  void (*count_groups)(const KernelJob& job, int32_t* counts,
+                       std::unique_ptr<KernelBuffers>* kept);
   // Appends the members of the code grown from seed (or from the start
   // words alone, for a negative seed), ascending. Needs 1 <= distance.
   void (*grow_members)(int32_t size, int32_t distance, const WordClass* classes,
