@@ -103,26 +103,43 @@ std::optional<BestFound> best_construction(const SearchSpace& space) {
     if (!placed || (best && placed->words.size() <= best->members.size())) {
       continue;
     }
-    std::string description = "built from " + code.recipe();
+    std::string source = code.recipe();
     if (placed->moved_by != 0) {
-      description +=
+      source +=
           ", moved by XOR with " +
           binary_text(static_cast<uint64_t>(placed->moved_by), space.size());
     }
     if (placed->words.size() < code.words.size()) {
-      description += ", keeping its " + std::to_string(placed->words.size()) +
-                     " words in the space";
+      source += ", keeping its " + std::to_string(placed->words.size()) +
+                " words in the space";
     }
-    best = BestFound{
-        placed->words, std::nullopt, {BuildMethod::construction, description}};
+    BestFound built;
+    built.members = placed->words;
+    built.built_by = {BuildMethod::construction, "built from " + source};
+    built.source = std::move(source);
+    best = std::move(built);
   }
   return best;
 }
 
-BuiltBy greedy_origin(std::optional<int32_t> seed) {
-  return {BuildMethod::greedy,
-          seed ? "grown greedily from seed " + std::to_string(*seed)
-               : "the start words alone (no seed fits)"};
+// The greedy code of seed (of the start words alone, without one).
+BestFound greedy_found(std::vector<int32_t> members,
+                       std::optional<int32_t> seed) {
+  std::sort(members.begin(), members.end());
+  BestFound found;
+  found.members = std::move(members);
+  found.seed = seed;
+  if (seed) {
+    const std::string seed_text = std::to_string(*seed);
+    found.built_by = {BuildMethod::greedy,
+                      "grown greedily from seed " + seed_text};
+    found.source = "the greedy code of seed " + seed_text;
+  } else {
+    found.built_by = {BuildMethod::greedy,
+                      "the start words alone (no seed fits)"};
+    found.source = "the start words";
+  }
+  return found;
 }
 
 // The code grown from the space's smallest seed.
@@ -130,22 +147,15 @@ std::optional<BestFound> first_seed_code(const SearchSpace& space,
                                          const Engine& engine) {
   for (int32_t word = 0; word < space.word_count(); ++word) {
     if (!space.is_seed(word)) continue;
-    BestFound found{members_from(space, word, engine), word,
-                    greedy_origin(word)};
-    std::sort(found.members.begin(), found.members.end());
-    return found;
+    return greedy_found(members_from(space, word, engine), word);
   }
   return std::nullopt;
 }
 
 BestFound greedy_code(const SearchSpace& space, const Engine& engine,
                       const SweepProgress& progress) {
-  const BestCode best = find_best_count(
-      space, engine, [&progress](const QueryStep&) { return progress; });
-  BestFound found{members_from(space, best.seed, engine), best.seed, {}};
-  std::sort(found.members.begin(), found.members.end());
-  found.built_by = greedy_origin(best.seed);
-  return found;
+  const BestCode best = largest_count(space, engine, progress);
+  return greedy_found(members_from(space, best.seed, engine), best.seed);
 }
 
 // "2", "0.5": the effort as given.
@@ -156,15 +166,6 @@ std::string seconds_text(double seconds) {
 }
 
 // What the local search started from, as a noun.
-std::string origin_noun(const BestFound& found) {
-  if (found.built_by.method == BuildMethod::greedy) {
-    return found.seed ? "the greedy code of seed " + std::to_string(*found.seed)
-                      : "the start words";
-  }
-  // "built from X": X.
-  return found.built_by.description.substr(std::string("built from ").size());
-}
-
 // A code of the space, keeping its distance, its start words among its
 // members: checked by the same check as any list of words.
 void check_built(const SearchSpace& space, const BestFound& found,
@@ -242,13 +243,15 @@ BestFound build_best_code(const SearchSpace& space, const BestEffort& effort,
     std::vector<int32_t> found =
         search_locally(space, best->members, search, progress);
     if (found.size() > best->members.size()) {
-      best = BestFound{
-          std::move(found),
-          std::nullopt,
-          {BuildMethod::local_search,
-           "found by local search (seed " + std::to_string(effort.seed) +
-               ", effort " + seconds_text(effort.seconds) + " s) from " +
-               origin_noun(*best)}};
+      std::string description = "found by local search (seed " +
+                                std::to_string(effort.seed) + ", effort " +
+                                seconds_text(effort.seconds) + " s) from " +
+                                best->source;
+      BestFound searched;
+      searched.members = std::move(found);
+      searched.built_by = {BuildMethod::local_search, std::move(description)};
+      searched.source = "the local search's code";
+      best = std::move(searched);
     }
   }
   check_built(space, *best, engine);

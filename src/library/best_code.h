@@ -6,18 +6,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/search_space.h"
 #include "engine/sweep.h"
-#include "library/queries.h"
+#include "library/best_count.h"
 #include "library/results.h"
 
 struct BestFound {
   std::vector<int32_t> members;  // ascending
   std::optional<int32_t> seed;   // the greedy code's, where it won
   BuiltBy built_by;
+  // The code named as a search starting from it names it: "the greedy code
+  // of seed 5", "the conference-matrix code (...), punctured".
+  std::string source;
 };
 
 // The largest code the best method builds in the space, stopping once it

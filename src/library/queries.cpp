@@ -194,34 +194,6 @@ SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
       {.progress = progress_of(progress, {space.size(), space.distance()})});
 }
 
-namespace {
-
-// The answer without a sweep, where it is proven. Any code of length n and
-// minimum distance d has at most A(n,d) members, whose upper value the
-// table holds as proven. If the code grown from seed 0 of the whole space
-// reaches it, no seed grows a larger code, and 0 is the smallest seed:
-// (count, 0) is exactly what the sweep would answer. (A limited space has
-// no such bound of its own, and its first seed need not be 0.)
-std::optional<BestCode> proven_best(const SearchSpace& space,
-                                    const Engine& engine) {
-  if (space.constrained()) return std::nullopt;
-  const std::optional<KnownSize> known =
-      KnownCodes::built_in().size_of(space.size(), space.distance());
-  if (!known) return std::nullopt;
-  const auto members =
-      static_cast<int64_t>(members_from(space, 0, engine).size());
-  if (members < known->upper) return std::nullopt;
-  return BestCode{static_cast<int32_t>(members), 0};
-}
-
-BestCode best_count(const SearchSpace& space, const Engine& engine,
-                    const SweepProgress& progress) {
-  if (const auto proven = proven_best(space, engine)) return *proven;
-  return summarize_sweep(space, engine, 0, progress).best;
-}
-
-}  // namespace
-
 BestEffort best_effort(double seconds, int64_t seed) {
   if (!(seconds >= 0 && seconds <= most_effort_seconds)) {
     std::ostringstream text;
@@ -237,8 +209,8 @@ BestEffort best_effort(double seconds, int64_t seed) {
 
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
                          const QueryProgress& progress) {
-  return best_count(space, engine,
-                    progress_of(progress, {space.size(), space.distance()}));
+  return largest_count(space, engine,
+                       progress_of(progress, {space.size(), space.distance()}));
 }
 
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
@@ -395,7 +367,7 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
             BestCode{static_cast<int32_t>(found.members.size()), found.seed};
         cell.method = found.built_by.method;
       } else if (space) {
-        cell.best = best_count(*space, engine, progress_of(progress, step));
+        cell.best = largest_count(*space, engine, progress_of(progress, step));
       }
     }
   }

@@ -14,6 +14,7 @@
 #include "engine/search.h"
 #include "engine/search_space.h"
 #include "engine/sweep.h"
+#include "library/best_count.h"
 #include "library/known_codes.h"
 #include "library/results.h"
 
@@ -92,26 +93,9 @@ BestCode find_best_count(const SearchSpace& space, const Engine& engine,
 SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
                            const QueryProgress& progress = {});
 
-// How hard the best method tries: besides the greedy sweep and the known
-// constructions, a local search of `seconds` of effort, counted in steps
-// (steps_per_effort_second, about a second each on a 2024 laptop core) so
-// that the same effort and seed give the same code on every machine.
-struct BestEffort {
-  double seconds = 2;
-  uint64_t seed = 1;
-};
-inline constexpr double steps_per_effort_second = 4e8;
-inline constexpr double most_effort_seconds = 86400;
-
 // The effort asked for; throws QueryError for seconds outside 0..86400 or a
 // negative seed.
 BestEffort best_effort(double seconds, int64_t seed);
-
-// A code the best method built that fails its own check: a bug, never an
-// answer.
-struct BrokenCode : std::logic_error {
-  using std::logic_error::logic_error;
-};
 
 // The largest code of the space, or with a seed the code grown from it;
 // with `best`, the largest the tool can build: the greedy code, the known

@@ -1,0 +1,34 @@
+#pragma once
+
+// The largest count of a space's codes and how hard the best method tries:
+// what the queries and the best method both build on.
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/search_space.h"
+#include "engine/sweep.h"
+
+// The largest member count of the space's codes and the smallest seed
+// reaching it; without a sweep where the code of seed 0 of a whole space
+// reaches the proven upper bound A(n,d).
+BestCode largest_count(const SearchSpace& space, const Engine& engine,
+                       const SweepProgress& progress = {});
+
+// How hard the best method tries: besides the greedy sweep and the known
+// constructions, a local search of `seconds` of effort, counted in steps
+// (steps_per_effort_second, about a second each on a 2024 laptop core) so
+// that the same effort and seed give the same code on every machine.
+struct BestEffort {
+  double seconds = 2;
+  uint64_t seed = 1;
+};
+inline constexpr double steps_per_effort_second = 4e8;
+inline constexpr double most_effort_seconds = 86400;
+
+// A code the best method built that fails its own check: a bug, never an
+// answer.
+struct BrokenCode : std::logic_error {
+  using std::logic_error::logic_error;
+};
