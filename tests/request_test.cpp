@@ -108,6 +108,11 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
       {{"8", "3", "--weight", "-1"}, "--weight must not be negative: '-1'"},
       {{"8", "3", "--include", "50000000"},
        "start word 50000000 does not fit in 24 bits"},
+      {{"--check", "-", "--checkpoint", "c.txt"},
+       "--checkpoint goes with codes, --words and --table (not --seed)"},
+      {{"8", "3", "--seed", "1", "--checkpoint", "c.txt"},
+       "--checkpoint goes with codes, --words and --table (not --seed)"},
+      {{"8", "3", "--checkpoint="}, "--checkpoint needs a file name"},
       // Rules of the space itself, from the engine, before any search.
       {{"4", "3", "--include", "1,2"},
        "search: start words 1 and 2 lie at distance 2, nearer than 3"},
@@ -129,6 +134,26 @@ TEST(ParseRequest, RefusesSizesPastTheLargestAsked) {
   EXPECT_EQ(std::get<WordsRequest>(parse_request({"--words", "9", "3"}, 10))
                 .query.largest_size,
             10);
+}
+
+// A checkpoint serves a question whatever the answer's format, name or
+// file; anything that changes the answer changes the question.
+TEST(ParseRequest, ACheckpointNamesTheQuestionNotItsFormat) {
+  const auto question = [](const Args& args) {
+    const Request request = parse_request(args);
+    return std::get<TableRequest>(request).checkpoint.value().question;
+  };
+  EXPECT_EQ(question({"--table", "8", "3", "--format", "csv", "--checkpoint",
+                      "c.txt"}),
+            "--table 8 3");
+  EXPECT_EQ(question({"--format=markdown", "--checkpoint=d.txt", "--table", "8",
+                      "3"}),
+            "--table 8 3");
+  EXPECT_EQ(
+      question({"--table", "8", "3", "--weight", "2", "--checkpoint", "c.txt"}),
+      "--table --weight=2 8 3");
+  const Request plain = parse_request({"--table", "8", "3"});
+  EXPECT_FALSE(std::get<TableRequest>(plain).checkpoint.has_value());
 }
 
 }  // namespace
