@@ -4,7 +4,8 @@
 // error or a failure, one line on standard error and nothing on standard
 // output; after a success, output and no message. Sizes stop at 10 so every
 // search is quick, and --best runs only with an --effort of at most a
-// millisecond (it searches for seconds by design).
+// millisecond (it searches for seconds by design); --checkpoint, which
+// writes a file, is left out.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<std::string> args = arguments_of(input);
   // --check reads files: keep it to standard input (empty here) and the
   // working folder, away from devices that never end or never answer.
+  // --checkpoint writes the file it names: none is written here.
   for (const std::string& arg : args) {
     if (arg.find('/') != std::string::npos) return 0;
+    if (arg.rfind("--checkpoint", 0) == 0) return 0;
   }
   if (!effort_is_small(args)) return 0;
   std::ostringstream out;
