@@ -90,6 +90,33 @@ TEST(FastSweep, MethodsAndPathsAgreeOnALargeSize) {
   }
 }
 
+// Distances that settle every seed alike, to the ends of their range:
+// every word joins at 1 or less, only the complement beside the seed at the
+// size, nothing beside it beyond; in a space without word 3 likewise.
+TEST(FastSweep, ExtremeDistancesSettleEverySeedAlike) {
+  struct Case {
+    SearchParams params;
+    int32_t seeds;
+    int32_t members;
+  };
+  const std::vector<Case> cases = {
+      {{8, INT32_MIN}, 256, 256},
+      {{8, -5}, 256, 256},
+      {{8, 1}, 256, 256},
+      {{8, 9}, 256, 1},
+      {{8, INT32_MAX}, 256, 1},
+      {{8, INT32_MIN, {3}}, 255, 255},
+      {{8, INT32_MAX, {3}}, 255, 1},
+  };
+  for (const Case& c : cases) {
+    const SeedSweep sweep =
+        sweep_all_seeds(SearchSpace(c.params), best_engine());
+    EXPECT_EQ(std::count(sweep.counts.begin(), sweep.counts.end(), c.members),
+              c.seeds)
+        << c.params.distance;
+  }
+}
+
 TEST(FastSweep, ReproducesTheKnownResultsTable) {
   for (const KnownResultsRow& row : known_results) {
     for (int32_t distance = known_first_distance;

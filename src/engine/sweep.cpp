@@ -76,7 +76,8 @@ constexpr int64_t sweep_memory_budget = int64_t{3} << 30;  // 3 GiB
 int64_t bytes_per_worker(const SearchParams& params, const KernelSet& kernels,
                          SweepMethod method) {
   if (method == SweepMethod::scan) return int64_t{67} * space_size(params) / 8;
-  return int64_t{std::max(params.distance - 1, 1)} * space_size(params) *
+  // (Any distance reaches here: 2 or more before subtracting.)
+  return int64_t{std::max(params.distance, 2) - 1} * space_size(params) *
          (kernels.seeds_per_group / 8);
 }
 
