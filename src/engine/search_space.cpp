@@ -26,9 +26,10 @@ std::vector<bool> excluded_words(const SearchParams& params) {
 }
 
 // Two words are near, too near to share a code, within this many differing
-// bits (every word, when the distance is past the size).
+// bits (every word, when the distance is past the size; none, not even the
+// word itself, at -1, for any distance of 0 or less).
 int32_t nearness_radius(const SearchParams& params) {
-  return std::min(params.distance - 1, params.size);
+  return std::clamp(params.distance, 0, params.size + 1) - 1;
 }
 
 // The number of words within `radius` of one word.
