@@ -27,6 +27,7 @@
 #include "bench_common.h"
 #include "engine/engine.h"
 #include "engine/sweep.h"
+#include "library/best_count.h"
 #include "reference/code_search.h"
 
 namespace {
@@ -45,6 +46,15 @@ Timed time_of(const std::function<BestCode()>& sweep) {
       best};
 }
 
+// Every seed's count, as the programs sweep: given the proven bound on the
+// space's codes.
+SeedSweep sweep_of(const SearchParams& params, const Engine& engine,
+                   std::optional<SweepMethod> method = std::nullopt) {
+  const SearchSpace space(params);
+  return sweep_all_seeds(
+      space, engine, {.method = method, .member_bound = member_bound(space)});
+}
+
 struct Bench {
   std::vector<Engine> engines;  // one per path
   std::optional<SweepMethod> method;
@@ -53,8 +63,7 @@ struct Bench {
 
   Timed fast(const Engine& engine, const SearchParams& params) const {
     return time_of([&] {
-      SeedSweep sweep =
-          sweep_all_seeds(SearchSpace(params), engine, {.method = method});
+      SeedSweep sweep = sweep_of(params, engine, method);
       last_counts = std::move(sweep.counts);
       return sweep.best;
     });
@@ -103,9 +112,8 @@ void compare_with_reference(const Engine& engine, const SearchParams& params) {
   const Timed plain = time_of([&] { return reference_sweep(params).best; });
   // The first fast cycle also builds tables it keeps; time a later one, as
   // a user meets it from the second cycle on.
-  sweep_all_seeds(SearchSpace(params), engine);
-  const Timed fast = time_of(
-      [&] { return sweep_all_seeds(SearchSpace(params), engine).best; });
+  sweep_of(params, engine);
+  const Timed fast = time_of([&] { return sweep_of(params, engine).best; });
   const bool same = plain.best.member_count == fast.best.member_count &&
                     plain.best.seed == fast.best.seed;
   std::printf(
@@ -136,9 +144,7 @@ void time_constraints(const Engine& engine) {
   for (int32_t distance = 2; distance <= 15; ++distance) {
     const SearchParams plain{16, distance};
     const double base =
-        time_of([&] {
-          return sweep_all_seeds(SearchSpace(plain), engine).best;
-        }).seconds;
+        time_of([&] { return sweep_of(plain, engine).best; }).seconds;
     totals[0] += base;
     std::printf("%8d  %8.4f", distance, base);
     for (std::size_t i = 0; i < variants.size(); ++i) {
@@ -146,9 +152,7 @@ void time_constraints(const Engine& engine) {
       params.size = 16;
       params.distance = distance;
       const double t =
-          time_of([&] {
-            return sweep_all_seeds(SearchSpace(params), engine).best;
-          }).seconds;
+          time_of([&] { return sweep_of(params, engine).best; }).seconds;
       totals[i + 1] += t;
       std::printf("  %15.4f (%5.2fx)", t, t / base);
     }

@@ -47,7 +47,7 @@ class Checkpoint : public ::testing::Test {
     CheckpointDealer recorded(path_, question, inner);
     Engine engine = best_engine();
     engine.dealer = &recorded;
-    return summarize_sweep(space_, engine, 0).best;
+    return summarize_sweep(space_, engine, {}).best;
   }
 
   std::vector<std::string> lines() const {

@@ -30,18 +30,24 @@ std::string name_of(SweepMethod method) {
 }
 
 // The fast sweep on every path, worker count and method gives the plain
-// form's counts, seed by seed, and its best.
+// form's counts, seed by seed, and its best; and so it does given the
+// tightest member bound that holds for these codes (the best count itself),
+// where every pass reaching it ends early.
 void expect_every_sweep_matches(const SearchParams& params,
                                 const SeedSweep& plain,
                                 const std::string& name) {
   for (const Engine& engine : every_engine()) {
     for (SweepMethod method : both_methods) {
-      SCOPED_TRACE(name + " " + name_of(engine) + name_of(method));
-      const SeedSweep fast =
-          sweep_all_seeds(SearchSpace(params), engine, {.method = method});
-      ASSERT_EQ(fast.counts, plain.counts);
-      EXPECT_EQ(fast.best.member_count, plain.best.member_count);
-      EXPECT_EQ(fast.best.seed, plain.best.seed);
+      for (int32_t bound : {0, plain.best.member_count}) {
+        SCOPED_TRACE(name + " " + name_of(engine) + name_of(method) +
+                     " member bound " + std::to_string(bound));
+        const SeedSweep fast =
+            sweep_all_seeds(SearchSpace(params), engine,
+                            {.method = method, .member_bound = bound});
+        ASSERT_EQ(fast.counts, plain.counts);
+        EXPECT_EQ(fast.best.member_count, plain.best.member_count);
+        EXPECT_EQ(fast.best.seed, plain.best.seed);
+      }
     }
   }
 }
@@ -510,10 +516,14 @@ TEST(Shares, DealtInAnyOrderTheyAnswerAsTheWholeSweep) {
     const SearchSpace space(params);
     ASSERT_GT(sweep_shares(params).size(), 1u);
     const SeedSweep whole = sweep_all_seeds(space, best_engine());
-    // A goal the best reaches only late, and one no seed reaches.
-    for (const int32_t goal :
-         {whole.best.member_count, whole.best.member_count + 1}) {
-      const SweepSummary summary = summarize_sweep(space, dealt, goal);
+    // A goal the best reaches only late, given the best as the member
+    // bound (the sweep may end once it is reached); and one no seed
+    // reaches, without a bound.
+    for (const SweepAim aim :
+         {SweepAim{whole.best.member_count, whole.best.member_count},
+          SweepAim{whole.best.member_count + 1, 0}}) {
+      const int32_t goal = aim.goal;
+      const SweepSummary summary = summarize_sweep(space, dealt, aim);
       EXPECT_EQ(summary.best.member_count, whole.best.member_count);
       EXPECT_EQ(summary.best.seed, whole.best.seed);
       EXPECT_EQ(summary.first_reaching, first_reaching(whole.counts, goal));

@@ -37,4 +37,29 @@ TEST(FindBestCount, ProvenAnswersAreTheSweeps) {
   EXPECT_GE(proven, 100);
 }
 
+// Elsewhere the sweep ends once a seed's code reaches the bound and every
+// smaller seed is settled: the whole sweep's answer on every cell up to
+// size 14, on every path, and where it ends early at sizes 16 and 17 (at
+// seeds 16384 and 32768 of 65536 and 131072).
+TEST(FindBestCount, SweepsEndedAtTheBoundAnswerAsWholeSweeps) {
+  std::vector<SearchParams> cells = {{16, 9}, {17, 10}};
+  for (int32_t size = 0; size <= 14; ++size) {
+    for (int32_t distance = -1; distance <= size + 1; ++distance) {
+      cells.push_back({size, distance});
+    }
+  }
+  for (const SearchParams& cell : cells) {
+    const SearchSpace space(cell);
+    const BestCode swept = sweep_all_seeds(space, best_engine()).best;
+    for (const Engine& engine :
+         cell.size <= 14 ? every_engine() : std::vector{best_engine()}) {
+      const BestCode best = find_best_count(space, engine);
+      EXPECT_EQ(best.member_count, swept.member_count)
+          << cell.size << " " << cell.distance << " " << name_of(engine);
+      EXPECT_EQ(best.seed, swept.seed)
+          << cell.size << " " << cell.distance << " " << name_of(engine);
+    }
+  }
+}
+
 }  // namespace

@@ -118,7 +118,7 @@ std::string sweep_key(const ShareTask& task) {
       .append(":w")
       .append(optional_text(p.weight))
       .append(":g")
-      .append(std::to_string(task.goal))
+      .append(std::to_string(task.aim.goal))
       .append(":x")
       .append(list_print(p.excluded))
       .append(":s")
@@ -239,12 +239,8 @@ void CheckpointDealer::deal(const ShareTask& task,
   if (left.empty()) return;
   const double done_share = 1.0 - static_cast<double>(left.size()) /
                                       static_cast<double>(wanted.size());
-  SweepProgress left_progress;
-  if (progress) {
-    left_progress = [&](double part) {
-      progress(done_share + (1 - done_share) * part);
-    };
-  }
+  const SweepProgress left_progress =
+      part_of(progress, done_share, 1 - done_share);
   inner_.deal(
       task, shares, left, count_here,
       [&](int32_t share, const ShareResult& result) {

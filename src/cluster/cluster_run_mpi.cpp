@@ -82,25 +82,29 @@ void append_list(std::vector<int32_t>& message,
   message.insert(message.end(), list.begin(), list.end());
 }
 
-// size, distance, has weight, weight, goal, method, excluded, start words.
+// size, distance, has weight, weight, goal, member bound, method,
+// excluded, start words.
 std::vector<int32_t> encode(const ShareTask& task) {
   const SearchParams& p = task.params;
-  std::vector<int32_t> message = {
-      p.size,           p.distance,
-      p.weight ? 1 : 0, p.weight.value_or(0),
-      task.goal,        task.method == SweepMethod::scan ? 1 : 0};
+  std::vector<int32_t> message = {p.size,
+                                  p.distance,
+                                  p.weight ? 1 : 0,
+                                  p.weight.value_or(0),
+                                  task.aim.goal,
+                                  task.aim.member_bound,
+                                  task.method == SweepMethod::scan ? 1 : 0};
   append_list(message, p.excluded);
   append_list(message, p.start_words);
   return message;
 }
 
 ShareTask decode(const int32_t* values, const int32_t* end) {
-  if (end - values < 8) throw ClusterError("a damaged job");
+  if (end - values < 9) throw ClusterError("a damaged job");
   ShareTask task{{values[0], values[1]},
-                 values[4],
-                 values[5] != 0 ? SweepMethod::scan : SweepMethod::dilation};
+                 {values[4], values[5]},
+                 values[6] != 0 ? SweepMethod::scan : SweepMethod::dilation};
   if (values[2] != 0) task.params.weight = values[3];
-  const int32_t* at = values + 6;
+  const int32_t* at = values + 7;
   const auto list = [&at, end] {
     if (at == end) throw ClusterError("a damaged job");
     const auto count = static_cast<std::ptrdiff_t>(*at++);
@@ -132,8 +136,7 @@ void serve(const Engine& engine) {
   send({none, none, 0, none, none}, 0, result_tag);
   std::optional<SearchSpace> space;
   std::optional<SweepBuffers> buffers;
-  int32_t goal = 0;
-  SweepMethod method = SweepMethod::scan;
+  ShareTask task{{0, 0}, {}, SweepMethod::scan};
   for (;;) {
     const MPI_Status status = wait_for_message();
     const std::vector<int32_t> job = receive<int32_t>(status, MPI_INT32_T);
@@ -141,17 +144,17 @@ void serve(const Engine& engine) {
     try {
       if (job.size() < 5) throw ClusterError("a damaged job");
       if (job[4] != 0) {
-        const ShareTask task = decode(job.data() + 5, job.data() + job.size());
+        task = decode(job.data() + 5, job.data() + job.size());
         buffers.reset();  // the last space's, freed first
         space.emplace(task.params);
         buffers.emplace();
-        goal = task.goal;
-        method = task.method;
       }
       if (!space) throw ClusterError("a job without its space");
       const ShareResult result =
-          count_share(*space, engine, goal, {job[2], job[3]},
-                      {.method = method, .buffers = &*buffers});
+          count_share(*space, engine, task.aim.goal, {job[2], job[3]},
+                      {.method = task.method,
+                       .member_bound = task.aim.member_bound,
+                       .buffers = &*buffers});
       send(result_message(job[0], job[1], result), 0, result_tag);
     } catch (const std::exception& e) {
       const std::string message = e.what();

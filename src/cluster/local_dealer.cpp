@@ -13,13 +13,8 @@ void LocalDealer::deal(const ShareTask& /*task*/,
   double counted = 0;
   for (const int32_t share : wanted) {
     const double seeds = shares[static_cast<std::size_t>(share)].seed_count;
-    SweepProgress share_progress;
-    if (progress) {
-      share_progress = [&](double part) {
-        progress((counted + part * seeds) / total);
-      };
-    }
-    done(share, count_here(share, share_progress));
+    done(share,
+         count_here(share, part_of(progress, counted / total, seeds / total)));
     counted += seeds;
   }
 }

@@ -18,6 +18,15 @@
 // cancels a search this way.
 using SweepProgress = std::function<void(double)>;
 
+// The progress of a part of a sweep that runs from `from` to `from + share`
+// of the whole (none where the whole tells none); it refers to `whole`,
+// which must outlive it.
+inline SweepProgress part_of(const SweepProgress& whole, double from,
+                             double share) {
+  if (!whole) return {};
+  return [&whole, from, share](double done) { whole(from + share * done); };
+}
+
 // Seeds first_seed .. first_seed + seed_count - 1.
 struct SeedRange {
   int32_t first_seed;
@@ -34,12 +43,21 @@ struct ShareResult {
   bool operator==(const ShareResult&) const = default;
 };
 
-// A sweep to deal: its space, its goal (0 for none), and the method every
-// share is counted by, chosen once for the whole sweep (the answers do not
-// depend on it).
+// What a sweep looks for besides its best: the first seed whose code has
+// `goal` members or more (0 for none). And what it may use: `member_bound`,
+// a proven bound on the members of every code of the space's length and
+// distance (0 where none is known), past which no pass need go.
+struct SweepAim {
+  int32_t goal = 0;
+  int32_t member_bound = 0;
+};
+
+// A sweep to deal: its space, its aim, and the method every share is
+// counted by, chosen once for the whole sweep (the answers depend on
+// neither the method nor the bound).
 struct ShareTask {
   SearchParams params;
-  int32_t goal;
+  SweepAim aim;
   SweepMethod method;
 };
 

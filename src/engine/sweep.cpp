@@ -99,11 +99,6 @@ int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
 // seed of it.
 using WantedSeeds = std::vector<uint8_t>;
 
-int32_t seeds_per_group(const KernelSet& kernels, SweepMethod method) {
-  return method == SweepMethod::scan ? scan_seeds_per_group
-                                     : kernels.seeds_per_group;
-}
-
 // Fills counts[seed - range.first_seed] for the wanted seeds of the range
 // by the kernels, on the engine's workers, telling progress from the
 // caller's thread.
@@ -119,7 +114,7 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
     return;
   }
   const KernelSet& kernels = kernels_for(engine.isa);
-  const int32_t per_group = seeds_per_group(kernels, method);
+  const int32_t per_group = group_seeds(method, kernels.seeds_per_group);
   const int32_t seed_end = range.first_seed + range.seed_count;
   const int32_t first_group = range.first_seed / per_group;
   const int32_t group_end = (seed_end + per_group - 1) / per_group;
@@ -146,8 +141,8 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
         kernels,
         KernelJob{params.size, params.distance, classes, range.first_seed,
                   seed_end, wanted.empty() ? nullptr : wanted.data(), method,
-                  &next_group, group_end, &finished_groups,
-                  progress ? &after_group : nullptr},
+                  options.member_bound, &next_group, group_end,
+                  &finished_groups, progress ? &after_group : nullptr},
         workers, groups, counts, options.buffers);
   } catch (...) {
     if (!stopped) throw;
@@ -238,23 +233,24 @@ std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
       static_cast<double>(std::count(own.begin(), own.end(), uint8_t{1}));
   const double quarter = range.seed_count / 4.0;
   const double shorter_share = quarter / (quarter + own_seeds);
-  const auto part = [&progress](double from, double share) -> SweepProgress {
-    if (!progress) return {};
-    return [&progress, from, share](double done) {
-      progress(from + share * done);
-    };
-  };
+  // The bound holds for the shorter codes too: one of n - 1 bits at odd
+  // distance d - 1 becomes one of n bits at distance d, as large, by a
+  // parity bit.
   const int32_t shorter_first = range.first_seed >> 1;
   const int32_t shorter_last = (range.first_seed + range.seed_count - 1) >> 1;
-  const std::vector<int32_t> shorter_counts = counts_of_seeds(
-      SearchSpace({params.size - 1, params.distance - 1}), engine,
-      {shorter_first, shorter_last - shorter_first + 1},
-      {.progress = part(0, shorter_share), .buffers = options.buffers});
+  const std::vector<int32_t> shorter_counts =
+      counts_of_seeds(SearchSpace({params.size - 1, params.distance - 1}),
+                      engine, {shorter_first, shorter_last - shorter_first + 1},
+                      {.progress = part_of(progress, 0, shorter_share),
+                       .member_bound = options.member_bound,
+                       .buffers = options.buffers});
   std::vector<int32_t> counts(own.size(), 0);
-  count_by_kernels(params, nullptr, own, engine, SweepMethod::scan,
-                   {.progress = part(shorter_share, 1 - shorter_share),
-                    .buffers = options.buffers},
-                   range, counts.data());
+  count_by_kernels(
+      params, nullptr, own, engine, SweepMethod::scan,
+      {.progress = part_of(progress, shorter_share, 1 - shorter_share),
+       .member_bound = options.member_bound,
+       .buffers = options.buffers},
+      range, counts.data());
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (own[i] == 0) {
       const int32_t seed = range.first_seed + static_cast<int32_t>(i);
@@ -361,42 +357,88 @@ ShareResult count_share(const SearchSpace& space, const Engine& engine,
   return result;
 }
 
-SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
-                             int32_t goal, const SweepProgress& progress) {
-  SweepSummary summary{{0, std::nullopt}, std::nullopt};
-  if (engine.dealer == nullptr) {
-    const ShareResult whole = count_share(
-        space, engine, goal, {0, space.word_count()}, {.progress = progress});
-    summary = {{whole.best_count, whole.best_seed}, whole.first_reaching};
-  } else {
-    const std::vector<SeedRange> shares = sweep_shares(space.params());
-    std::vector<ShareResult> results(shares.size());
-    std::vector<bool> told(shares.size(), false);
-    std::vector<int32_t> every_share(shares.size());
-    std::iota(every_share.begin(), every_share.end(), 0);
-    Engine here = engine;
-    here.dealer = nullptr;
-    const SweepMethod method = quickest_method(space, here);
-    SweepBuffers buffers;
-    engine.dealer->deal(
-        {space.params(), goal, method}, shares, every_share,
-        [&](int32_t share, const SweepProgress& share_progress) {
-          return count_share(space, here, goal,
-                             shares[static_cast<std::size_t>(share)],
-                             {.method = method,
-                              .progress = share_progress,
-                              .buffers = &buffers});
-        },
-        [&](int32_t share, const ShareResult& result) {
-          results[static_cast<std::size_t>(share)] = result;
-          told[static_cast<std::size_t>(share)] = true;
-        },
-        progress);
-    if (std::find(told.begin(), told.end(), false) != told.end()) {
+namespace {
+
+// A sweep is summed up in rounds of consecutive seeds, ascending, each
+// settled whole before the next begins: an eighth of the space each, in
+// whole groups of every path (of at most 512 seeds).
+constexpr int32_t summary_rounds = 8;
+constexpr int32_t largest_seed_group = 512;
+
+// The results of a round's seeds, ascending: counted here as one run of
+// seeds, or by the engine's dealer in the shares that begin in the round.
+std::vector<ShareResult> round_results(const SearchSpace& space,
+                                       const Engine& engine,
+                                       const ShareTask& task, SeedRange round,
+                                       SweepBuffers& buffers,
+                                       const SweepProgress& progress) {
+  Engine here = engine;
+  here.dealer = nullptr;
+  const auto count = [&](SeedRange seeds, const SweepProgress& told) {
+    return count_share(space, here, task.aim.goal, seeds,
+                       {.method = task.method,
+                        .progress = told,
+                        .member_bound = task.aim.member_bound,
+                        .buffers = &buffers});
+  };
+  if (engine.dealer == nullptr) return {count(round, progress)};
+  const std::vector<SeedRange> shares = sweep_shares(space.params());
+  std::vector<int32_t> wanted;
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    const int32_t first = shares[i].first_seed;
+    if (first >= round.first_seed &&
+        first - round.first_seed < round.seed_count) {
+      wanted.push_back(static_cast<int32_t>(i));
+    }
+  }
+  if (wanted.empty()) return {};
+  std::vector<std::optional<ShareResult>> told(wanted.size());
+  engine.dealer->deal(
+      task, shares, wanted,
+      [&](int32_t share, const SweepProgress& share_progress) {
+        return count(shares[static_cast<std::size_t>(share)], share_progress);
+      },
+      [&](int32_t share, const ShareResult& result) {
+        told[static_cast<std::size_t>(share - wanted.front())] = result;
+      },
+      progress);
+  std::vector<ShareResult> results;
+  for (const std::optional<ShareResult>& result : told) {
+    if (!result) {
       throw std::logic_error("a dealer left shares of a sweep uncounted");
     }
-    // Shares ascend: the first with the largest count holds its smallest
-    // seed, and the first reaching the goal its first seed.
+    results.push_back(*result);
+  }
+  return results;
+}
+
+}  // namespace
+
+// Where the best so far reaches the member bound once a round is settled,
+// the sweep ends there, and its answer is the whole sweep's: no later seed
+// grows a larger code (none of the space is larger) nor an equal one from
+// a smaller seed; and the first seed reaching the goal, where the goal is
+// at most the bound, is among the seeds settled (one above the bound is
+// reached by none).
+SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
+                             const SweepAim& aim,
+                             const SweepProgress& progress) {
+  Engine here = engine;
+  here.dealer = nullptr;
+  const ShareTask task{space.params(), aim, quickest_method(space, here)};
+  const int32_t seeds = space.word_count();
+  const int32_t round_size =
+      std::max(seeds / summary_rounds, largest_seed_group);
+  SweepBuffers buffers;
+  SweepSummary summary{{0, std::nullopt}, std::nullopt};
+  for (int32_t first = 0; first < seeds; first += round_size) {
+    const SeedRange round{first, std::min(round_size, seeds - first)};
+    const double whole = seeds;
+    const std::vector<ShareResult> results = round_results(
+        space, engine, task, round, buffers,
+        part_of(progress, first / whole, round.seed_count / whole));
+    // Rounds and shares ascend: the first with the largest count holds its
+    // smallest seed, and the first reaching the goal its first seed.
     for (const ShareResult& result : results) {
       if (result.best_count > summary.best.member_count) {
         summary.best = {result.best_count, result.best_seed};
@@ -404,6 +446,9 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
       if (!summary.first_reaching) {
         summary.first_reaching = result.first_reaching;
       }
+    }
+    if (aim.member_bound > 0 && summary.best.member_count >= aim.member_bound) {
+      break;
     }
   }
   summary.best = with_seedless_count(summary.best, space, engine);

@@ -35,6 +35,10 @@ struct SweepOptions {
   // Nothing: the method expected to finish first (quickest_method).
   std::optional<SweepMethod> method = std::nullopt;
   SweepProgress progress = {};
+  // A proven bound on the members of every code of the space's length and
+  // distance (0: none known): the scan ends a seed's pass there. The counts
+  // are the same with or without it.
+  int32_t member_bound = 0;
   SweepBuffers* buffers = nullptr;  // none kept
 };
 
@@ -68,15 +72,16 @@ ShareResult count_share(const SearchSpace& space, const Engine& engine,
                         int32_t goal, SeedRange share,
                         const SweepOptions& options = {});
 
-// The best of a sweep and the first seed whose code has `goal` members or
-// more (none asked for a goal of 0): a whole sweep in this process, or in
-// shares dealt out by the engine's dealer where it has one.
+// The best of a sweep and the first seed whose code has the aim's goal of
+// members or more (none asked for a goal of 0): a whole sweep in this
+// process, or in shares dealt out by the engine's dealer where it has one.
 struct SweepSummary {
   BestCode best;
   std::optional<int32_t> first_reaching;
 };
 SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
-                             int32_t goal, const SweepProgress& progress = {});
+                             const SweepAim& aim,
+                             const SweepProgress& progress = {});
 
 // The members of the code grown from seed (from the start words alone
 // without one), ascending. Throws SearchError for a seed that is no seed of

@@ -16,6 +16,13 @@
 BestCode largest_count(const SearchSpace& space, const Engine& engine,
                        const SweepProgress& progress = {});
 
+// A proven bound on the members of every code of the space: the upper
+// value of A(n,d), where the table of best known codes holds one, for any
+// space of that length and distance (a limited space's codes are codes of
+// that length and distance too); 0 beyond the table. A sweep given it
+// answers the same, sooner.
+int32_t member_bound(const SearchSpace& space);
+
 // How hard the best method tries: besides the greedy sweep and the known
 // constructions, a local search of `seconds` of effort, counted in steps
 // (steps_per_effort_second, about a second each on a 2024 laptop core) so

@@ -191,7 +191,8 @@ SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
                            const QueryProgress& progress) {
   return sweep_all_seeds(
       space, engine,
-      {.progress = progress_of(progress, {space.size(), space.distance()})});
+      {.progress = progress_of(progress, {space.size(), space.distance()}),
+       .member_bound = member_bound(space)});
 }
 
 BestEffort best_effort(double seconds, int64_t seed) {
@@ -307,7 +308,8 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
       continue;
     }
     const SweepSummary sweep = summarize_sweep(
-        *space, engine, k, progress_of(progress, {size, query.distance}));
+        *space, engine, {.goal = k, .member_bound = member_bound(*space)},
+        progress_of(progress, {size, query.distance}));
     if (sweep.best.member_count < k) continue;
     // Without a seed, the start words alone grow K words.
     const std::optional<int32_t> seed =

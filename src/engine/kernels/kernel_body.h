@@ -89,8 +89,7 @@ void count_groups(const KernelJob& job, int32_t* counts,
   std::unique_ptr<KeptSweep> own;
   KeptSweep& kept_sweep = sweep_for(job, kept, own);
   const int32_t space = int32_t{1} << job.size;
-  const int32_t per_group =
-      job.method == SweepMethod::scan ? scan_seeds_per_group : lanes_per_group;
+  const int32_t per_group = group_seeds(job.method, lanes_per_group);
   const auto seeds_of = [&](int32_t g) {
     return std::pair{g * per_group, std::min(space, (g + 1) * per_group)};
   };
@@ -100,7 +99,8 @@ void count_groups(const KernelJob& job, int32_t* counts,
       const auto [first, end] = seeds_of(g);
       for (int32_t seed = first; seed < end; ++seed) {
         if (is_wanted(job, seed)) {
-          counts[seed - job.first_seed] = sweep.count_from(seed);
+          counts[seed - job.first_seed] =
+              sweep.count_from(seed, job.member_bound);
         }
       }
     });

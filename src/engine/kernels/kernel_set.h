@@ -19,6 +19,13 @@
 // wait costs less the shorter the run.
 inline constexpr int32_t scan_seeds_per_group = 64;
 
+// The seeds of a group of the method's, on a path whose dilation settles
+// dilation_seeds at once.
+inline constexpr int32_t group_seeds(SweepMethod method,
+                                     int32_t dilation_seeds) {
+  return method == SweepMethod::scan ? scan_seeds_per_group : dilation_seeds;
+}
+
 // A share of one sweep: a worker takes seed groups from next_group until
 // group_end, fills the counts of their seeds first_seed .. seed_end - 1
 // (counts[seed - first_seed]; a group's other seeds are not written), and
@@ -35,6 +42,10 @@ struct KernelJob {
   // wanted (the others' are left as they are); nullptr for every seed.
   const uint8_t* wanted;
   SweepMethod method;
+  // No code of the space has more members (a proven bound on every code of
+  // its length and distance); the scan ends a seed's pass once its code
+  // reaches it. 0 where none is known; the dilation does not use it.
+  int32_t member_bound;
   std::atomic<int32_t>* next_group;
   int32_t group_end;
   std::atomic<int32_t>* finished_groups;

@@ -56,15 +56,21 @@ class ScanSweep {
     }
   }
 
-  int32_t count_from(int32_t seed) {
-    return grow_from(seed, [](int32_t) {});
+  // The size of the code grown from seed. A code that has member_bound
+  // members (where it is not 0) takes no more: the bound holds for every
+  // code of this length and distance, so the rest of the pass would add
+  // nothing, and ending it changes no count.
+  int32_t count_from(int32_t seed, int32_t member_bound) {
+    return grow_from(
+        seed, [](int32_t) {}, member_bound);
   }
 
   // Calls on_member with every member of the code grown from seed (from
   // the start words alone for a negative seed), in ascending order, and
-  // returns how many there are.
+  // returns how many there are; ends at member_bound members (0: none).
   template <typename OnMember>
-  int32_t grow_from(int32_t seed, OnMember on_member) {
+  int32_t grow_from(int32_t seed, OnMember on_member,
+                    int32_t member_bound = 0) {
     Lanes* candidates = candidates_.get();
     if (seed >= 0) {
       with_constant(word_swap_of(seed), [&](auto swap) {
@@ -95,7 +101,7 @@ class ScanSweep {
       }
       const int32_t member = w * 64 + std::countr_zero(bits);
       on_member(member);
-      ++members;
+      if (++members == member_bound) break;
       // Only what lies ahead of the pass matters; the member clears itself.
       with_constant(word_swap_of(member), [&](auto swap) {
         for (int32_t u = w / words_per_lanes; u < chunks_; ++u) {
