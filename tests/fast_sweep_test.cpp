@@ -423,7 +423,7 @@ namespace {
 // which share nothing but the rule, are compared seed by seed on sampled
 // groups of seeds, on every path.
 TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
-  for (const int32_t distance : {5, 7}) {
+  for (const int32_t distance : {5, 6, 7}) {
     const SearchParams params{17, distance};
     for (const int32_t first_seed : {0, 70000}) {
       const std::vector<int32_t> scan =
@@ -438,6 +438,26 @@ TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
               << name_of(method);
         }
       }
+    }
+  }
+}
+
+// At an even distance the dilation's lanes hold the odd-weight seeds alone:
+// every seed's count against the scan's (which counts those seeds one by
+// one), at sizes where every path has several groups of them.
+TEST(LargeSizes, OddWeightLanesCountAsTheScan) {
+  for (const SearchParams& params :
+       {SearchParams{12, 2}, SearchParams{12, 4}, SearchParams{12, 6},
+        SearchParams{13, 8}, SearchParams{13, 10}}) {
+    const SearchSpace space(params);
+    const SeedRange every_seed{0, space.word_count()};
+    const std::vector<int32_t> scan = counts_of_seeds(
+        space, best_engine(), every_seed, {.method = SweepMethod::scan});
+    for (const Engine& engine : every_engine()) {
+      ASSERT_EQ(counts_of_seeds(space, engine, every_seed,
+                                {.method = SweepMethod::dilation}),
+                scan)
+          << name_of(params) << " " << name_of(engine);
     }
   }
 }

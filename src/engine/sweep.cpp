@@ -100,12 +100,13 @@ int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
 using WantedSeeds = std::vector<uint8_t>;
 
 // Fills counts[seed - range.first_seed] for the wanted seeds of the range
-// by the kernels, on the engine's workers, telling progress from the
-// caller's thread.
+// (by seed index, as the lanes have them) by the kernels, on the engine's
+// workers, telling progress from the caller's thread.
 void count_by_kernels(const SearchParams& params, const WordClass* classes,
                       const WantedSeeds& wanted, const Engine& engine,
-                      SweepMethod method, const SweepOptions& options,
-                      SeedRange range, int32_t* counts) {
+                      SweepMethod method, SeedLanes lanes,
+                      const SweepOptions& options, SeedRange range,
+                      int32_t* counts) {
   const SweepProgress& progress = options.progress;
   // A range without a seed to count costs no setup of the kernels.
   if (range.seed_count == 0 ||
@@ -141,7 +142,7 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
         kernels,
         KernelJob{params.size, params.distance, classes, range.first_seed,
                   seed_end, wanted.empty() ? nullptr : wanted.data(), method,
-                  options.member_bound, &next_group, group_end,
+                  lanes, options.member_bound, &next_group, group_end,
                   &finished_groups, progress ? &after_group : nullptr},
         workers, groups, counts, options.buffers);
   } catch (...) {
@@ -179,7 +180,7 @@ std::vector<int32_t> constrained_counts(const SearchSpace& space,
                              method == SweepMethod::dilation;
   count_by_kernels(params, classes.data(), wanted, engine,
                    dilation_fits ? SweepMethod::dilation : SweepMethod::scan,
-                   options, range, counts.data());
+                   SeedLanes::consecutive, options, range, counts.data());
   // The dilation settles its groups whole, seeds or not.
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (wanted[i] == 0) counts[i] = 0;
@@ -212,13 +213,17 @@ bool needs_own_sweep(int32_t seed, int32_t distance) {
   return ones % 2 == 1 && ones > distance;
 }
 
-// The scan's counts at an even distance: the shorter sweep for most seeds,
-// the scan for the rest. About three quarters of the work at distance 6,
-// half at 8.
-std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
-                                           const Engine& engine,
-                                           SeedRange range,
-                                           const SweepOptions& options) {
+// The counts at an even distance: the shorter sweep for most seeds, the
+// method's own sweep for the rest. The scan counts those seeds alone
+// (about three quarters of the work at distance 6, half at 8); the
+// dilation, whose lanes cannot skip seeds, has its lanes hold the
+// odd-weight seeds alone (the shorter sweep and half the groups: about 0.7
+// of the work).
+std::vector<int32_t> counts_at_even_distance(const SearchParams& params,
+                                             const Engine& engine,
+                                             SweepMethod method,
+                                             SeedRange range,
+                                             const SweepOptions& options) {
   const SweepProgress& progress = options.progress;
   WantedSeeds own(static_cast<std::size_t>(range.seed_count));
   for (std::size_t i = 0; i < own.size(); ++i) {
@@ -227,30 +232,51 @@ std::vector<int32_t> scan_at_even_distance(const SearchParams& params,
                  ? 1
                  : 0;
   }
-  // Progress by seeds, the shorter sweep's counting half: its codes are
-  // as long on words half as long.
+  // Progress by work. The scan's by seeds, the shorter sweep's counting
+  // half: its codes are as long on words half as long. The dilation's by
+  // groups and words: a quarter against a half.
   const auto own_seeds =
       static_cast<double>(std::count(own.begin(), own.end(), uint8_t{1}));
   const double quarter = range.seed_count / 4.0;
-  const double shorter_share = quarter / (quarter + own_seeds);
+  const double shorter_share =
+      method == SweepMethod::scan ? quarter / (quarter + own_seeds) : 1.0 / 3.0;
+  // The seeds' indices one bit shorter: the shorter sweep's seeds, and the
+  // odd-weight lanes' indices.
+  const int32_t shorter_first = range.first_seed >> 1;
+  const int32_t shorter_last = (range.first_seed + range.seed_count - 1) >> 1;
+  const SeedRange shorter_range{shorter_first,
+                                shorter_last - shorter_first + 1};
   // The bound holds for the shorter codes too: one of n - 1 bits at odd
   // distance d - 1 becomes one of n bits at distance d, as large, by a
   // parity bit.
-  const int32_t shorter_first = range.first_seed >> 1;
-  const int32_t shorter_last = (range.first_seed + range.seed_count - 1) >> 1;
   const std::vector<int32_t> shorter_counts =
       counts_of_seeds(SearchSpace({params.size - 1, params.distance - 1}),
-                      engine, {shorter_first, shorter_last - shorter_first + 1},
+                      engine, shorter_range,
                       {.progress = part_of(progress, 0, shorter_share),
                        .member_bound = options.member_bound,
                        .buffers = options.buffers});
+  const SweepOptions own_options{
+      .progress = part_of(progress, shorter_share, 1 - shorter_share),
+      .member_bound = options.member_bound,
+      .buffers = options.buffers};
   std::vector<int32_t> counts(own.size(), 0);
-  count_by_kernels(
-      params, nullptr, own, engine, SweepMethod::scan,
-      {.progress = part_of(progress, shorter_share, 1 - shorter_share),
-       .member_bound = options.member_bound,
-       .buffers = options.buffers},
-      range, counts.data());
+  if (method == SweepMethod::scan) {
+    count_by_kernels(params, nullptr, own, engine, SweepMethod::scan,
+                     SeedLanes::consecutive, own_options, range, counts.data());
+  } else {
+    std::vector<int32_t> odd_counts(
+        static_cast<std::size_t>(shorter_range.seed_count), 0);
+    count_by_kernels(params, nullptr, {}, engine, SweepMethod::dilation,
+                     SeedLanes::odd_weight, own_options, shorter_range,
+                     odd_counts.data());
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      if (own[i] != 0) {
+        const int32_t seed = range.first_seed + static_cast<int32_t>(i);
+        counts[i] =
+            odd_counts[static_cast<std::size_t>((seed >> 1) - shorter_first)];
+      }
+    }
+  }
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (own[i] == 0) {
       const int32_t seed = range.first_seed + static_cast<int32_t>(i);
@@ -272,12 +298,12 @@ std::vector<int32_t> plain_counts(const SearchParams& params,
   if (params.distance <= 1) return std::vector<int32_t>(seeds, words);
   if (params.distance > params.size) return std::vector<int32_t>(seeds, 1);
   if (params.distance == params.size) return std::vector<int32_t>(seeds, 2);
-  if (method == SweepMethod::scan && params.distance % 2 == 0) {
-    return scan_at_even_distance(params, engine, range, options);
+  if (params.distance % 2 == 0) {
+    return counts_at_even_distance(params, engine, method, range, options);
   }
   std::vector<int32_t> counts(seeds, 0);
-  count_by_kernels(params, nullptr, {}, engine, method, options, range,
-                   counts.data());
+  count_by_kernels(params, nullptr, {}, engine, method, SeedLanes::consecutive,
+                   options, range, counts.data());
   return counts;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/kernels/kernel_set.h"
 #include "engine/kernels/lanes.h"
 
 namespace {
@@ -75,6 +76,44 @@ void fill_initial_candidates(const FarMasks& masks, int32_t group,
     if (high == group) {
       for (int32_t low = 0; low < row_length; ++low) set_bit(row + low, low);
     }
+  }
+}
+
+// The same for lanes holding odd-weight seeds: lane t of the group stands
+// for the seed s = (u << 1) | b, u = group * lanes + t, b = 1 - parity(u).
+// For a word x, with y = x >> 1, d(x, s) = d(y, u) + [x's last bit != b];
+// d(y, u) splits into high and low bits as above, and b = 1 - parity(group)
+// - parity(t), so the lanes of one parity of t have the last bit's
+// difference and the others do not: a blend of two far masks.
+void fill_odd_seed_candidates(const FarMasks& masks, int32_t group,
+                              int32_t distance, int32_t space,
+                              Lanes* candidates) {
+  Lanes even_lanes{};
+  for (int t = 0; t < lanes_per_group; ++t) {
+    if (std::popcount(static_cast<unsigned>(t)) % 2 == 0) {
+      set_bit(&even_lanes, t);
+    }
+  }
+  const int group_parity = std::popcount(static_cast<uint32_t>(group)) % 2;
+  constexpr int32_t low_bits = lanes_per_group - 1;
+  for (int32_t x = 0; x < space; ++x) {
+    const int32_t y = x >> 1;
+    const int high_distance =
+        std::popcount(static_cast<uint32_t>((y >> group_shift) ^ group));
+    const int tau =
+        std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
+    // The lanes whose seeds share x's last bit: parity(t) is
+    // 1 - x's last bit - parity(group).
+    const bool odd_lanes_share = ((x & 1) ^ 1 ^ group_parity) == 1;
+    const Lanes sharing = odd_lanes_share ? ~even_lanes : even_lanes;
+    candidates[x] = (masks.far[tau][y & low_bits] & sharing) |
+                    (masks.far[std::max(tau - 1, 0)][y & low_bits] & ~sharing);
+  }
+  for (int t = 0; t < lanes_per_group; ++t) {
+    const auto u = static_cast<uint32_t>((group << group_shift) + t);
+    const int32_t seed =
+        static_cast<int32_t>((u << 1) | (1 - std::popcount(u) % 2));
+    if (seed < space) set_bit(candidates + seed, t);
   }
 }
 
@@ -150,14 +189,19 @@ class DilationSweep {
     }
   }
 
-  // Writes the counts of the group's seeds first_seed .. seed_end - 1 at
-  // counts[seed - first_seed].
-  void count_group(int32_t group, int32_t first_seed, int32_t seed_end,
-                   int32_t* counts) {
+  // Writes the counts of the group's seeds first_seed .. seed_end - 1 (by
+  // seed index) at counts[seed - first_seed]. Odd-weight seed lanes need a
+  // whole space.
+  void count_group(int32_t group, SeedLanes lanes, int32_t first_seed,
+                   int32_t seed_end, int32_t* counts) {
     const FarMasks& masks = far_masks();
     const int32_t space = int32_t{1} << size_;
     Lanes* const members = dilation_[0].get();
-    fill_initial_candidates(masks, group, distance_, space, members);
+    if (lanes == SeedLanes::odd_weight) {
+      fill_odd_seed_candidates(masks, group, distance_, space, members);
+    } else {
+      fill_initial_candidates(masks, group, distance_, space, members);
+    }
     if (classes_ != nullptr) limit_to_space(space, members);
     SeedCounters counters;
     for (int32_t start = 0; start < space; start += block_size) {

@@ -88,10 +88,13 @@ void count_groups(const KernelJob& job, int32_t* counts,
                   std::unique_ptr<KernelBuffers>* kept) {
   std::unique_ptr<KeptSweep> own;
   KeptSweep& kept_sweep = sweep_for(job, kept, own);
-  const int32_t space = int32_t{1} << job.size;
+  const int32_t seed_indices = job.seed_lanes == SeedLanes::odd_weight
+                                   ? int32_t{1} << (job.size - 1)
+                                   : int32_t{1} << job.size;
   const int32_t per_group = group_seeds(job.method, lanes_per_group);
   const auto seeds_of = [&](int32_t g) {
-    return std::pair{g * per_group, std::min(space, (g + 1) * per_group)};
+    return std::pair{g * per_group,
+                     std::min(seed_indices, (g + 1) * per_group)};
   };
   if (job.method == SweepMethod::scan) {
     ScanSweep& sweep = *kept_sweep.scan;
@@ -111,7 +114,8 @@ void count_groups(const KernelJob& job, int32_t* counts,
     const auto [first, end] = seeds_of(g);
     for (int32_t seed = first; seed < end; ++seed) {
       if (is_wanted(job, seed)) {
-        sweep.count_group(g, job.first_seed, job.seed_end, counts);
+        sweep.count_group(g, job.seed_lanes, job.first_seed, job.seed_end,
+                          counts);
         return;
       }
     }

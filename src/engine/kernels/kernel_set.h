@@ -26,6 +26,12 @@ inline constexpr int32_t group_seeds(SweepMethod method,
   return method == SweepMethod::scan ? scan_seeds_per_group : dilation_seeds;
 }
 
+// Which seeds a dilation group's lanes hold: consecutive seeds, or (for a
+// whole space at an even distance) the odd-weight seeds alone, seed index
+// u standing for the word (u << 1) | b, b the bit that makes its weight
+// odd.
+enum class SeedLanes : uint8_t { consecutive, odd_weight };
+
 // A share of one sweep: a worker takes seed groups from next_group until
 // group_end, fills the counts of their seeds first_seed .. seed_end - 1
 // (counts[seed - first_seed]; a group's other seeds are not written), and
@@ -42,6 +48,8 @@ struct KernelJob {
   // wanted (the others' are left as they are); nullptr for every seed.
   const uint8_t* wanted;
   SweepMethod method;
+  // The dilation's; seeds and counts are by seed index throughout.
+  SeedLanes seed_lanes;
   // No code of the space has more members (a proven bound on every code of
   // its length and distance); the scan ends a seed's pass once its code
   // reaches it. 0 where none is known; the dilation does not use it.
