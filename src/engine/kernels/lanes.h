@@ -10,6 +10,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -160,6 +163,36 @@ void with_constant(int c, F f, std::integer_sequence<int, C...>) {
 template <typename F>
 void with_constant(int c, F f) {
   with_constant(c, f, std::make_integer_sequence<int, words_per_lanes>{});
+}
+
+// The same for a run-time c below N.
+template <int N, typename F>
+void with_constant_below(int c, F f) {
+  with_constant(c, f, std::make_integer_sequence<int, N>{});
+}
+
+// Calls f(std::integral_constant<int, c>) for every c below N, in order.
+template <int N, typename F>
+void for_each_constant(F f) {
+  [&]<int... C>(std::integer_sequence<int, C...>) {
+    (f(std::integral_constant<int, C>{}), ...);
+  }
+  (std::make_integer_sequence<int, N>{});
+}
+
+// Whether no bit of v is set: one test instruction where the path has it.
+inline bool is_zero(Lanes v) {
+#if SWEEP_LANE_BITS == 512 && defined(__AVX512F__)
+  return _mm512_test_epi64_mask(reinterpret_cast<__m512i>(v),
+                                reinterpret_cast<__m512i>(v)) == 0;
+#elif SWEEP_LANE_BITS == 256 && defined(__AVX__)
+  return _mm256_testz_si256(reinterpret_cast<__m256i>(v),
+                            reinterpret_cast<__m256i>(v)) != 0;
+#else
+  uint64_t any = 0;
+  for (int i = 0; i < words_per_lanes; ++i) any |= v[i];
+  return any == 0;
+#endif
 }
 
 // Bit b of the result is bit b ^ c of x (c < 64): swapping neighbouring

@@ -73,11 +73,8 @@ class ScanSweep {
                     int32_t member_bound = 0) {
     Lanes* candidates = candidates_.get();
     if (seed >= 0) {
-      with_constant(word_swap_of(seed), [&](auto swap) {
-        for (int32_t u = 0; u < chunks_; ++u) {
-          candidates[u] = far_chunk<swap>(seed, u);
-        }
-      });
+      for_far_chunks(
+          seed, 0, [candidates](int32_t u, Lanes far) { candidates[u] = far; });
     } else {
       std::fill_n(candidates, chunks_, Lanes{});
       for (int32_t x = 0; x < space_; ++x) set_bit(candidates, x);
@@ -97,17 +94,20 @@ class ScanSweep {
       const uint64_t bits = word(candidates, w);
       if (bits == 0) {
         ++w;
+        // Most of the pass crosses empty chunks: a chunk at a time.
+        while (w % words_per_lanes == 0 && w < words &&
+               is_zero(candidates[w / words_per_lanes])) {
+          w += words_per_lanes;
+        }
         continue;
       }
       const int32_t member = w * 64 + std::countr_zero(bits);
       on_member(member);
       if (++members == member_bound) break;
       // Only what lies ahead of the pass matters; the member clears itself.
-      with_constant(word_swap_of(member), [&](auto swap) {
-        for (int32_t u = w / words_per_lanes; u < chunks_; ++u) {
-          candidates[u] &= far_chunk<swap>(member, u);
-        }
-      });
+      for_far_chunks(
+          member, w / words_per_lanes,
+          [candidates](int32_t u, Lanes far) { candidates[u] &= far; });
     }
     return members;
   }
@@ -119,12 +119,33 @@ class ScanSweep {
     return (centre >> 6) % words_per_lanes;
   }
 
-  // Chunk u of the codewords at distance >= d from centre.
-  template <int Swap>
-  Lanes far_chunk(int32_t centre, int32_t u) const {
+  // Calls f(u, chunk u of the codewords at distance >= d from centre) for
+  // every chunk u from `from` on, ascending. Chunk u is chunk u ^ x of the
+  // mask of centre's low six bits, x = centre >> 6 over the words of a
+  // chunk, its words swapped: in aligned blocks of eight chunks, the block
+  // of u ^ x in the order x's low three bits give. With that order and the
+  // swap as constants, a block is eight loads at fixed offsets, no index
+  // arithmetic.
+  template <typename F>
+  void for_far_chunks(int32_t centre, int32_t from, F f) const {
     const Lanes* mask =
         far_.get() + static_cast<std::ptrdiff_t>(centre & 63) * chunks_;
-    return swap_words<Swap>(mask[u ^ ((centre >> 6) / words_per_lanes)]);
+    const int32_t x = (centre >> 6) / words_per_lanes;
+    with_constant(word_swap_of(centre), [&](auto swap) {
+      // (A space of fewer than eight chunks has no whole block.)
+      int32_t u = from;
+      for (; u < chunks_ && (u % 8 != 0 || chunks_ < 8); ++u) {
+        f(u, swap_words<swap>(mask[u ^ x]));
+      }
+      if (u >= chunks_) return;
+      with_constant_below<8>(x % 8, [&](auto order) {
+        for (; u < chunks_; u += 8) {
+          const Lanes* block = mask + ((u ^ x) & ~7);
+          for_each_constant<8>(
+              [&](auto j) { f(u + j, swap_words<swap>(block[j ^ order])); });
+        }
+      });
+    });
   }
 
   int32_t space_;
