@@ -298,6 +298,9 @@ std::vector<int32_t> plain_counts(const SearchParams& params,
   if (params.distance <= 1) return std::vector<int32_t>(seeds, words);
   if (params.distance > params.size) return std::vector<int32_t>(seeds, 1);
   if (params.distance == params.size) return std::vector<int32_t>(seeds, 2);
+  // Where no code has more than two members, every seed's has two: the
+  // seed's complement lies at distance n >= d, so some word joins it.
+  if (options.member_bound == 2) return std::vector<int32_t>(seeds, 2);
   if (params.distance % 2 == 0) {
     return counts_at_even_distance(params, engine, method, range, options);
   }
