@@ -537,11 +537,12 @@ TEST(Shares, DealtInAnyOrderTheyAnswerAsTheWholeSweep) {
     ASSERT_GT(sweep_shares(params).size(), 1u);
     const SeedSweep whole = sweep_all_seeds(space, best_engine());
     // A goal the best reaches only late, given the best as the member
-    // bound (the sweep may end once it is reached); and one no seed
-    // reaches, without a bound.
-    for (const SweepAim aim :
-         {SweepAim{whole.best.member_count, whole.best.member_count},
-          SweepAim{whole.best.member_count + 1, 0}}) {
+    // bound (the sweep may end once it is reached), and with the first
+    // seed reaching it enough (the sweep may end there: at the best's own
+    // seed); and one no seed reaches, without a bound.
+    const int32_t most = whole.best.member_count;
+    for (const SweepAim aim : {SweepAim{most, most}, SweepAim{most, 0, true},
+                               SweepAim{most + 1, 0}}) {
       const int32_t goal = aim.goal;
       const SweepSummary summary = summarize_sweep(space, dealt, aim);
       EXPECT_EQ(summary.best.member_count, whole.best.member_count);

@@ -44,12 +44,15 @@ struct ShareResult {
 };
 
 // What a sweep looks for besides its best: the first seed whose code has
-// `goal` members or more (0 for none). And what it may use: `member_bound`,
-// a proven bound on the members of every code of the space's length and
-// distance (0 where none is known), past which no pass need go.
+// `goal` members or more (0 for none), and whether that seed is enough
+// (the sweep may then end once it is found, its best being the best of
+// the seeds swept). And what it may use: `member_bound`, a proven bound on
+// the members of every code of the space's length and distance (0 where
+// none is known), past which no pass need go.
 struct SweepAim {
   int32_t goal = 0;
   int32_t member_bound = 0;
+  bool enough_at_goal = false;
 };
 
 // A sweep to deal: its space, its aim, and the method every share is

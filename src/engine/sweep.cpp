@@ -448,7 +448,9 @@ std::vector<ShareResult> round_results(const SearchSpace& space,
 // grows a larger code (none of the space is larger) nor an equal one from
 // a smaller seed; and the first seed reaching the goal, where the goal is
 // at most the bound, is among the seeds settled (one above the bound is
-// reached by none).
+// reached by none). Where the first seed reaching the goal is enough, the
+// sweep ends at the round that holds one: rounds ascend, and a round's
+// first reaching seed is its smallest.
 SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
                              const SweepAim& aim,
                              const SweepProgress& progress) {
@@ -476,7 +478,9 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
         summary.first_reaching = result.first_reaching;
       }
     }
-    if (aim.member_bound > 0 && summary.best.member_count >= aim.member_bound) {
+    if ((aim.member_bound > 0 &&
+         summary.best.member_count >= aim.member_bound) ||
+        (aim.enough_at_goal && summary.first_reaching)) {
       break;
     }
   }

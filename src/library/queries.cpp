@@ -307,9 +307,12 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
       }
       continue;
     }
-    const SweepSummary sweep = summarize_sweep(
-        *space, engine, {.goal = k, .member_bound = member_bound(*space)},
-        progress_of(progress, {size, query.distance}));
+    const SweepSummary sweep =
+        summarize_sweep(*space, engine,
+                        {.goal = k,
+                         .member_bound = member_bound(*space),
+                         .enough_at_goal = true},
+                        progress_of(progress, {size, query.distance}));
     if (sweep.best.member_count < k) continue;
     // Without a seed, the start words alone grow K words.
     const std::optional<int32_t> seed =
