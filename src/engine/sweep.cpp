@@ -390,19 +390,18 @@ namespace {
 
 // A sweep is summed up in rounds of consecutive seeds, ascending, each
 // settled whole before the next begins: an eighth of the space each, in
-// whole groups of every path (of at most 512 seeds).
+// whole groups of the path.
 constexpr int32_t summary_rounds = 8;
-constexpr int32_t largest_seed_group = 512;
 
-// The results of a round's seeds, ascending: counted here as one run of
-// seeds, or by the engine's dealer in the shares that begin in the round.
+// The results of a round's seeds, ascending: counted here (by `here`, an
+// engine without a dealer) as one run of seeds, or by `dealer`, where there
+// is one, in the shares that begin in the round.
 std::vector<ShareResult> round_results(const SearchSpace& space,
-                                       const Engine& engine,
+                                       const Engine& here, ShareDealer* dealer,
+                                       const std::vector<SeedRange>& shares,
                                        const ShareTask& task, SeedRange round,
                                        SweepBuffers& buffers,
                                        const SweepProgress& progress) {
-  Engine here = engine;
-  here.dealer = nullptr;
   const auto count = [&](SeedRange seeds, const SweepProgress& told) {
     return count_share(space, here, task.aim.goal, seeds,
                        {.method = task.method,
@@ -410,8 +409,7 @@ std::vector<ShareResult> round_results(const SearchSpace& space,
                         .member_bound = task.aim.member_bound,
                         .buffers = &buffers});
   };
-  if (engine.dealer == nullptr) return {count(round, progress)};
-  const std::vector<SeedRange> shares = sweep_shares(space.params());
+  if (dealer == nullptr) return {count(round, progress)};
   std::vector<int32_t> wanted;
   for (std::size_t i = 0; i < shares.size(); ++i) {
     const int32_t first = shares[i].first_seed;
@@ -422,7 +420,7 @@ std::vector<ShareResult> round_results(const SearchSpace& space,
   }
   if (wanted.empty()) return {};
   std::vector<std::optional<ShareResult>> told(wanted.size());
-  engine.dealer->deal(
+  dealer->deal(
       task, shares, wanted,
       [&](int32_t share, const SweepProgress& share_progress) {
         return count(shares[static_cast<std::size_t>(share)], share_progress);
@@ -457,16 +455,19 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
   Engine here = engine;
   here.dealer = nullptr;
   const ShareTask task{space.params(), aim, quickest_method(space, here)};
+  const std::vector<SeedRange> shares = engine.dealer != nullptr
+                                            ? sweep_shares(space.params())
+                                            : std::vector<SeedRange>{};
   const int32_t seeds = space.word_count();
   const int32_t round_size =
-      std::max(seeds / summary_rounds, largest_seed_group);
+      std::max(seeds / summary_rounds, kernels_for(here.isa).seeds_per_group);
   SweepBuffers buffers;
   SweepSummary summary{{0, std::nullopt}, std::nullopt};
   for (int32_t first = 0; first < seeds; first += round_size) {
     const SeedRange round{first, std::min(round_size, seeds - first)};
     const double whole = seeds;
     const std::vector<ShareResult> results = round_results(
-        space, engine, task, round, buffers,
+        space, here, engine.dealer, shares, task, round, buffers,
         part_of(progress, first / whole, round.seed_count / whole));
     // Rounds and shares ascend: the first with the largest count holds its
     // smallest seed, and the first reaching the goal its first seed.

@@ -36,8 +36,15 @@ constexpr auto block_distance = [] {
 struct FarMasks {
   static constexpr int thresholds = group_shift + 2;
   Lanes far[thresholds][lanes_per_group];
+  // Bit t set for the lanes t of even weight.
+  Lanes even_lanes{};
 
   FarMasks() {
+    for (int t = 0; t < lanes_per_group; ++t) {
+      if (std::popcount(static_cast<unsigned>(t)) % 2 == 0) {
+        set_bit(&even_lanes, t);
+      }
+    }
     for (int tau = 0; tau < thresholds; ++tau) {
       for (int x = 0; x < lanes_per_group; ++x) {
         Lanes v{};
@@ -88,12 +95,7 @@ void fill_initial_candidates(const FarMasks& masks, int32_t group,
 void fill_odd_seed_candidates(const FarMasks& masks, int32_t group,
                               int32_t distance, int32_t space,
                               Lanes* candidates) {
-  Lanes even_lanes{};
-  for (int t = 0; t < lanes_per_group; ++t) {
-    if (std::popcount(static_cast<unsigned>(t)) % 2 == 0) {
-      set_bit(&even_lanes, t);
-    }
-  }
+  const Lanes even_lanes = masks.even_lanes;
   const int group_parity = std::popcount(static_cast<uint32_t>(group)) % 2;
   constexpr int32_t low_bits = lanes_per_group - 1;
   for (int32_t x = 0; x < space; ++x) {
