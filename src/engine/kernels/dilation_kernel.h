@@ -231,59 +231,81 @@ class DilationSweep {
   }
 
   // Decides the members of the block at start and stores its dilations.
+  // Each decided lower half the block lies in the upper sibling of excludes
+  // its dilation first: read here, where the block's candidates are loaded
+  // anyway, instead of in a pass over the whole upper half that would store
+  // the candidates only for this load to read them again.
   void solve_small_block(int32_t start, SeedCounters& counters) {
     Lanes* candidates = slot(0) + start;
-    Lanes member[block_size];
-    for (int i = 0; i < block_size; ++i) {
-      Lanes c = candidates[i];
-      for (int earlier = 0; earlier < i; ++earlier) {
-        if (block_distance[i][earlier] < distance_) {
-          c &= ~member[earlier];
-        }
-      }
-      member[i] = c;
-      candidates[i] = c;
-      counters.add(c);
+    Lanes excluded[block_size] = {};
+    for (auto levels = static_cast<uint32_t>(start) >> block_bits << block_bits;
+         levels != 0; levels &= levels - 1) {
+      const int k = std::countr_zero(levels);
+      const Lanes* near =
+          slot(std::min(top_radius_, k)) + (start - (int32_t{1} << k));
+      for (int i = 0; i < block_size; ++i) excluded[i] |= near[i];
     }
+    Lanes member[block_size];
+    switch (std::min(distance_, block_bits + 1)) {
+      case 2:
+        decide_block<2>(candidates, excluded, member);
+        break;
+      case 3:
+        decide_block<3>(candidates, excluded, member);
+        break;
+      default:
+        decide_block<block_bits + 1>(candidates, excluded, member);
+        break;
+    }
+    for (const Lanes& m : member) counters.add(m);
     const int top = std::min(top_radius_, block_bits);
     const int lowest = std::max(1, lowest_needed_radius(start, block_bits));
-    if (top < lowest) return;
-    for (int j = lowest; j <= top; ++j) {
-      Lanes* dilated = slot(j) + start;
+    // Radius j is radius j - 1 dilated by one bit.
+    Lanes near[block_size];
+    std::copy_n(member, block_size, near);
+    for (int j = 1; j <= top; ++j) {
+      Lanes wider[block_size];
       for (int i = 0; i < block_size; ++i) {
-        Lanes near{};
-        for (int e = 0; e < block_size; ++e) {
-          if (block_distance[i][e] <= j) {
-            near |= member[e];
-          }
-        }
-        dilated[i] = near;
+        wider[i] = near[i];
+        for (int b = 0; b < block_bits; ++b) wider[i] |= near[i ^ (1 << b)];
       }
+      std::copy_n(wider, block_size, near);
+      if (j >= lowest) std::copy_n(near, block_size, slot(j) + start);
     }
   }
 
-  // Every block of 2^k codewords that ends at `end` is now decided.
+  // Codeword i of the block is a member for the seeds still holding it as a
+  // candidate once the earlier members of the block closer than
+  // `closer_than` are excluded (every earlier member, from block_bits + 1).
+  template <int closer_than>
+  static void decide_block(Lanes* candidates, const Lanes* excluded,
+                           Lanes* member) {
+    for_each_constant<block_size>([&](auto i) {
+      Lanes c = candidates[i] & ~excluded[i];
+      for_each_constant<i>([&](auto earlier) {
+        if constexpr (block_distance[i][earlier] < closer_than) {
+          c &= ~member[earlier];
+        }
+      });
+      member[i] = c;
+      candidates[i] = c;
+    });
+  }
+
+  // Every block of 2^k codewords that ends at `end` is now decided. A lower
+  // half waits for its upper sibling's blocks to read it as they are solved.
   void finish_blocks_ending_at(int32_t end) {
     for (int k = block_bits; k < size_ && end % (int32_t{1} << k) == 0; ++k) {
       const int32_t half = int32_t{1} << k;
       const int32_t start = end - half;
-      if (((start >> k) & 1) == 0) {
-        exclude_from_upper_half(start, half, std::min(top_radius_, k));
-        return;
-      }
+      if (((start >> k) & 1) == 0) return;
       merge_halves(start - half, half, k);
     }
   }
 
-  void exclude_from_upper_half(int32_t start, int32_t half, int radius) {
-    const Lanes* near = slot(radius) + start;
-    Lanes* upper = slot(0) + start + half;
-    for (int32_t i = 0; i < half; ++i) upper[i] &= ~near[i];
-  }
-
   // The smallest radius anyone will read of the level-k block at start.
   // A block that is the lower half of a larger one is read at its top radius
-  // by the exclusion; each merge reads its halves one radius lower than it
+  // by its upper sibling; each merge reads its halves one radius lower than it
   // needs itself. Blocks with no lower-half ancestor are never read.
   int lowest_needed_radius(int32_t start, int k) const {
     const uint32_t lower_half_levels = ~static_cast<uint32_t>(start) &
