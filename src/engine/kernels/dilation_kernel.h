@@ -64,60 +64,81 @@ const FarMasks& far_masks() {
   return masks;
 }
 
-// Fills candidates[x] for every codeword x of the space: the seeds of the
-// group for which x is still a candidate before the pass starts, those at
-// distance >= d from x, and the seed x itself. The codewords sharing their
-// high bits form a row whose far seeds depend only on the low bits, once the
-// high bits have used up part of the distance: a row of far masks.
-void fill_initial_candidates(const FarMasks& masks, int32_t group,
-                             int32_t distance, int32_t space,
-                             Lanes* candidates) {
-  const int32_t row_length = std::min(space, lanes_per_group);
-  for (int32_t high = 0; high * row_length < space; ++high) {
-    const int high_distance =
-        std::popcount(static_cast<uint32_t>(high ^ group));
-    const int tau =
-        std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
-    Lanes* row = candidates + static_cast<std::ptrdiff_t>(high) * row_length;
-    std::copy_n(masks.far[tau], row_length, row);
-    if (high == group) {
-      for (int32_t low = 0; low < row_length; ++low) set_bit(row + low, low);
+// The seeds of a group for which codewords start .. start + count - 1 are
+// still candidates before the pass starts: those at distance >= d from the
+// codeword, and the seed the codeword is itself. Read as each block is
+// solved, from far masks that stay in cache, instead of from a whole space
+// of candidates written before the pass.
+class InitialCandidates {
+ public:
+  InitialCandidates(const FarMasks& masks, int32_t group, SeedLanes lanes,
+                    int32_t distance)
+      : masks_(masks), group_(group), lanes_(lanes), distance_(distance) {}
+
+  void of_words(int32_t start, int32_t count, Lanes* out) const {
+    if (lanes_ == SeedLanes::odd_weight) {
+      odd_weight_seeds(start, count, out);
+    } else {
+      consecutive_seeds(start, count, out);
     }
   }
-}
 
-// The same for lanes holding odd-weight seeds: lane t of the group stands
-// for the seed s = (u << 1) | b, u = group * lanes + t, b = 1 - parity(u).
-// For a word x, with y = x >> 1, d(x, s) = d(y, u) + [x's last bit != b];
-// d(y, u) splits into high and low bits as above, and b = 1 - parity(group)
-// - parity(t), so the lanes of one parity of t have the last bit's
-// difference and the others do not: a blend of two far masks.
-void fill_odd_seed_candidates(const FarMasks& masks, int32_t group,
-                              int32_t distance, int32_t space,
-                              Lanes* candidates) {
-  const Lanes even_lanes = masks.even_lanes;
-  const int group_parity = std::popcount(static_cast<uint32_t>(group)) % 2;
-  constexpr int32_t low_bits = lanes_per_group - 1;
-  for (int32_t x = 0; x < space; ++x) {
-    const int32_t y = x >> 1;
+ private:
+  static constexpr int32_t low_bits = lanes_per_group - 1;
+
+  // The tau at which a codeword's far mask is read once its high bits (those
+  // above a group's lanes) have used up part of the distance to the seeds.
+  int threshold(int32_t high) const {
     const int high_distance =
-        std::popcount(static_cast<uint32_t>((y >> group_shift) ^ group));
-    const int tau =
-        std::clamp(distance - high_distance, 0, FarMasks::thresholds - 1);
+        std::popcount(static_cast<uint32_t>(high ^ group_));
+    return std::clamp(distance_ - high_distance, 0, FarMasks::thresholds - 1);
+  }
+
+  // Lane t stands for the seed group * lanes + t. A block never straddles
+  // two rows of lanes_per_group codewords.
+  void consecutive_seeds(int32_t start, int32_t count, Lanes* out) const {
+    const int32_t high = start >> group_shift;
+    std::copy_n(masks_.far[threshold(high)] + (start & low_bits), count, out);
+    if (high == group_) {
+      for (int32_t i = 0; i < count; ++i)
+        set_bit(out + i, (start + i) & low_bits);
+    }
+  }
+
+  // Lane t stands for the odd-weight seed s = (u << 1) | b, u = group *
+  // lanes + t, b = 1 - parity(u). For a codeword x, with y = x >> 1,
+  // d(x, s) = d(y, u) + [x's last bit != b]; d(y, u) splits into high and
+  // low bits as above, and b = 1 - parity(group) - parity(t), so the lanes of
+  // one parity of t have the last bit's difference and the others do not: a
+  // blend of two far masks. x is the seed of lane y's low bits where y's high
+  // bits are the group's and x has odd weight.
+  // A block's codewords share y's high bits.
+  void odd_weight_seeds(int32_t start, int32_t count, Lanes* out) const {
+    const int32_t high = start >> (group_shift + 1);
+    const int tau = threshold(high);
+    const Lanes* far = masks_.far[tau];
+    const Lanes* nearer = masks_.far[std::max(tau - 1, 0)];
     // The lanes whose seeds share x's last bit: parity(t) is
     // 1 - x's last bit - parity(group).
-    const bool odd_lanes_share = ((x & 1) ^ 1 ^ group_parity) == 1;
-    const Lanes sharing = odd_lanes_share ? ~even_lanes : even_lanes;
-    candidates[x] = (masks.far[tau][y & low_bits] & sharing) |
-                    (masks.far[std::max(tau - 1, 0)][y & low_bits] & ~sharing);
+    const int group_parity = std::popcount(static_cast<uint32_t>(group_)) % 2;
+    const Lanes sharing_even_x =
+        group_parity == 0 ? ~masks_.even_lanes : masks_.even_lanes;
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t x = start + i;
+      const int32_t low = (x >> 1) & low_bits;
+      const Lanes sharing = (x & 1) == 0 ? sharing_even_x : ~sharing_even_x;
+      out[i] = (far[low] & sharing) | (nearer[low] & ~sharing);
+      if (high == group_ && std::popcount(static_cast<uint32_t>(x)) % 2 == 1) {
+        set_bit(out + i, low);
+      }
+    }
   }
-  for (int t = 0; t < lanes_per_group; ++t) {
-    const auto u = static_cast<uint32_t>((group << group_shift) + t);
-    const int32_t seed =
-        static_cast<int32_t>((u << 1) | (1 - std::popcount(u) % 2));
-    if (seed < space) set_bit(candidates + seed, t);
-  }
-}
+
+  const FarMasks& masks_;
+  int32_t group_;
+  SeedLanes lanes_;
+  int32_t distance_;
+};
 
 // Bit-sliced per-seed counters: bit b of every seed's count lives in
 // total[b]. Members gather first in a 4-bit counter, which is folded into
@@ -176,8 +197,7 @@ class SeedCounters {
 // radius-(d-2) dilation of the lower member set. Dilations of every radius up
 // to d-2 are kept per block and merged level by level:
 //   dilate_j(L + U)[low] = dilate_j(L) | dilate_{j-1}(U), and symmetrically.
-// dilation[0] holds the candidates of undecided codewords and the members of
-// decided ones. Needs 2 <= d < size.
+// dilation[0] holds the members of decided codewords. Needs 2 <= d < size.
 class DilationSweep {
  public:
   DilationSweep(int32_t size, int32_t distance, const WordClass* classes)
@@ -196,18 +216,11 @@ class DilationSweep {
   // whole space.
   void count_group(int32_t group, SeedLanes lanes, int32_t first_seed,
                    int32_t seed_end, int32_t* counts) {
-    const FarMasks& masks = far_masks();
+    const InitialCandidates initial(far_masks(), group, lanes, distance_);
     const int32_t space = int32_t{1} << size_;
-    Lanes* const members = dilation_[0].get();
-    if (lanes == SeedLanes::odd_weight) {
-      fill_odd_seed_candidates(masks, group, distance_, space, members);
-    } else {
-      fill_initial_candidates(masks, group, distance_, space, members);
-    }
-    if (classes_ != nullptr) limit_to_space(space, members);
     SeedCounters counters;
     for (int32_t start = 0; start < space; start += block_size) {
-      solve_small_block(start, counters);
+      solve_small_block(initial, start, counters);
       finish_blocks_ending_at(start + block_size);
     }
     counters.store(group, first_seed, seed_end, counts);
@@ -221,12 +234,12 @@ class DilationSweep {
   // In a constrained search a word outside the space is no candidate, and
   // a start word is a member for every seed from the outset; a seed near a
   // start word is no seed, so its lane does not matter.
-  void limit_to_space(int32_t space, Lanes* candidates) const {
+  void limit_to_space(int32_t start, Lanes* candidates) const {
     Lanes all{};
     all = ~all;
-    for (int32_t x = 0; x < space; ++x) {
-      if (classes_[x] == WordClass::outside) candidates[x] = Lanes{};
-      if (classes_[x] == WordClass::start) candidates[x] = all;
+    for (int32_t i = 0; i < block_size; ++i) {
+      if (classes_[start + i] == WordClass::outside) candidates[i] = Lanes{};
+      if (classes_[start + i] == WordClass::start) candidates[i] = all;
     }
   }
 
@@ -235,8 +248,11 @@ class DilationSweep {
   // its dilation first: read here, where the block's candidates are loaded
   // anyway, instead of in a pass over the whole upper half that would store
   // the candidates only for this load to read them again.
-  void solve_small_block(int32_t start, SeedCounters& counters) {
-    Lanes* candidates = slot(0) + start;
+  void solve_small_block(const InitialCandidates& initial, int32_t start,
+                         SeedCounters& counters) {
+    Lanes candidates[block_size];
+    initial.of_words(start, block_size, candidates);
+    if (classes_ != nullptr) limit_to_space(start, candidates);
     Lanes excluded[block_size] = {};
     for (auto levels = static_cast<uint32_t>(start) >> block_bits << block_bits;
          levels != 0; levels &= levels - 1) {
@@ -257,6 +273,7 @@ class DilationSweep {
         decide_block<block_bits + 1>(candidates, excluded, member);
         break;
     }
+    std::copy_n(member, block_size, slot(0) + start);
     for (const Lanes& m : member) counters.add(m);
     const int top = std::min(top_radius_, block_bits);
     const int lowest = std::max(1, lowest_needed_radius(start, block_bits));
@@ -278,7 +295,7 @@ class DilationSweep {
   // candidate once the earlier members of the block closer than
   // `closer_than` are excluded (every earlier member, from block_bits + 1).
   template <int closer_than>
-  static void decide_block(Lanes* candidates, const Lanes* excluded,
+  static void decide_block(const Lanes* candidates, const Lanes* excluded,
                            Lanes* member) {
     for_each_constant<block_size>([&](auto i) {
       Lanes c = candidates[i] & ~excluded[i];
@@ -288,7 +305,6 @@ class DilationSweep {
         }
       });
       member[i] = c;
-      candidates[i] = c;
     });
   }
 
