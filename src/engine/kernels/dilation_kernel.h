@@ -257,9 +257,7 @@ class DilationSweep {
     for (auto levels = static_cast<uint32_t>(start) >> block_bits << block_bits;
          levels != 0; levels &= levels - 1) {
       const int k = std::countr_zero(levels);
-      const Lanes* near =
-          slot(std::min(top_radius_, k)) + (start - (int32_t{1} << k));
-      for (int i = 0; i < block_size; ++i) excluded[i] |= near[i];
+      add_lower_sibling(start - (int32_t{1} << k), k, excluded);
     }
     Lanes member[block_size];
     switch (std::min(distance_, block_bits + 1)) {
@@ -308,15 +306,39 @@ class DilationSweep {
     });
   }
 
-  // Every block of 2^k codewords that ends at `end` is now decided. A lower
-  // half waits for its upper sibling's blocks to read it as they are solved.
+  // Blocks of 2^k codewords hold their dilations for k = block_bits,
+  // block_bits + 2, ...: each merge joins four blocks into one, with no store
+  // of the blocks of two between, so every array is read and written in half
+  // as many passes. A block of two quarters that is read is read as the two.
+  static bool is_stored_level(int k) { return (k - block_bits) % 2 == 0; }
+
+  // Every block of four stored blocks that ends at `end` is now decided.
   void finish_blocks_ending_at(int32_t end) {
-    for (int k = block_bits; k < size_ && end % (int32_t{1} << k) == 0; ++k) {
-      const int32_t half = int32_t{1} << k;
-      const int32_t start = end - half;
-      if (((start >> k) & 1) == 0) return;
-      merge_halves(start - half, half, k);
+    for (int k = block_bits;
+         k + 2 <= size_ && end % (int32_t{1} << (k + 2)) == 0; k += 2) {
+      merge_quarters(end - (int32_t{4} << k), int32_t{1} << k, k);
     }
+  }
+
+  // Adds the seeds for which the block_size codewords at the same place in
+  // the upper sibling of the level-k block at lower lie near a member of the
+  // block: within radius min(R, k) in the low k bits. An unstored block's
+  // radius j is its same-side quarter's j or its other quarter's j - 1.
+  void add_lower_sibling(int32_t lower, int k, Lanes* excluded) {
+    const int radius = std::min(top_radius_, k);
+    if (is_stored_level(k)) {
+      or_block(slot(radius) + lower, excluded);
+      return;
+    }
+    or_block(slot(std::min(radius, k - 1)) + lower, excluded);
+    if (radius >= 1) {
+      const int32_t other = lower ^ (int32_t{1} << (k - 1));
+      or_block(slot(std::min(radius - 1, k - 1)) + other, excluded);
+    }
+  }
+
+  static void or_block(const Lanes* from, Lanes* into) {
+    for (int i = 0; i < block_size; ++i) into[i] |= from[i];
   }
 
   // The smallest radius anyone will read of the level-k block at start.
@@ -332,67 +354,82 @@ class DilationSweep {
     return std::max(0, std::min(top_radius_, highest) - (highest - k));
   }
 
-  // Halves of 2^k codewords each hold dilations up to radius min(R, k);
-  // the merged block holds them up to min(R, k + 1), as far as needed.
-  // Every radius in one pass over the block, where the radii are few enough
-  // for their values to stay in registers: each array is read once, not
-  // once for its own radius and once for the next.
-  void merge_halves(int32_t start, int32_t half, int k) {
-    const int top = std::min(top_radius_, k + 1);
-    const int lowest = std::max(1, lowest_needed_radius(start, k + 1));
+  // Quarters of 2^k codewords each hold dilations up to radius min(R, k);
+  // the block of four holds them up to min(R, k + 2), as far as needed:
+  //   dilate_j(block)[quarter a] = OR over quarters b of
+  //                                dilate_{j - |a ^ b|}(quarter b),
+  // |a ^ b| the number of the two quarter bits a and b differ in, a negative
+  // radius standing for nothing. Every radius in one pass over the block,
+  // where the radii are few enough for their values to stay in registers.
+  void merge_quarters(int32_t start, int32_t quarter, int k) {
+    const int top = std::min(top_radius_, k + 2);
+    const int lowest = std::max(1, lowest_needed_radius(start, k + 2));
+    if (top < lowest) return;
+    const auto merge = [&](auto count) {
+      if (lowest >= 2) {
+        merge_quarter_radii<count, true>(start, quarter, k, lowest);
+      } else {
+        merge_quarter_radii<count, false>(start, quarter, k, lowest);
+      }
+    };
     switch (top - lowest + 1) {
       case 1:
-        return merge_radii<1>(start, half, k, lowest);
+        return merge(std::integral_constant<int, 1>{});
       case 2:
-        return merge_radii<2>(start, half, k, lowest);
+        return merge(std::integral_constant<int, 2>{});
       case 3:
-        return merge_radii<3>(start, half, k, lowest);
+        return merge(std::integral_constant<int, 3>{});
       case 4:
-        return merge_radii<4>(start, half, k, lowest);
+        return merge(std::integral_constant<int, 4>{});
       case 5:
-        return merge_radii<5>(start, half, k, lowest);
-      case 6:
-        return merge_radii<6>(start, half, k, lowest);
+        return merge(std::integral_constant<int, 5>{});
       default:
         break;
     }
+    // Radii from the top down: radius j reads nothing above j, so the block
+    // is merged in place.
     for (int j = top; j >= lowest; --j) {
-      const Lanes* same = slot(std::min(j, k));
-      const Lanes* smaller = slot(std::min(j - 1, k));
-      Lanes* out = slot(j);
-      for (int32_t i = start; i < start + half; ++i) {
-        const Lanes low = same[i] | smaller[i + half];
-        const Lanes high = same[i + half] | smaller[i];
-        out[i] = low;
-        out[i + half] = high;
+      for (int32_t i = start; i < start + quarter; ++i) {
+        Lanes merged[4] = {};
+        for (int a = 0; a < 4; ++a) {
+          for (int b = 0; b < 4; ++b) {
+            const int radius = j - std::popcount(static_cast<unsigned>(a ^ b));
+            if (radius >= 0) {
+              merged[a] |= slot(std::min(radius, k))[i + b * quarter];
+            }
+          }
+        }
+        for (int a = 0; a < 4; ++a) slot(j)[i + a * quarter] = merged[a];
       }
     }
   }
 
-  // Radii lowest .. lowest + count - 1 merged in one pass: every value of
-  // a position pair (i, i + half) is read before any is written, and no
-  // other position pair reads them, so the block is merged in place.
-  template <int count>
-  void merge_radii(int32_t start, int32_t half, int k, int lowest) {
-    std::array<const Lanes*, count> same{};
-    std::array<const Lanes*, count> smaller{};
-    std::array<Lanes*, count> out{};
-    for (int c = 0; c < count; ++c) {
-      const int j = lowest + c;
-      same[c] = slot(std::min(j, k));
-      smaller[c] = slot(std::min(j - 1, k));
-      out[c] = slot(j);
+  // Radii lowest .. lowest + count - 1 merged in one pass, from radii
+  // lowest - 2 .. lowest + count - 1 of the quarters (lowest - 2 only where
+  // it is a radius, `diagonal`): every value of a position's four quarters
+  // is read before any is written, and no other position reads them, so
+  // the block is merged in place.
+  template <int count, bool diagonal>
+  void merge_quarter_radii(int32_t start, int32_t quarter, int k, int lowest) {
+    constexpr int inputs = count + 2;
+    std::array<const Lanes*, inputs> in{};
+    for (int c = diagonal ? 0 : 1; c < inputs; ++c) {
+      in[c] = slot(std::min(lowest - 2 + c, k));
     }
-    for (int32_t i = start; i < start + half; ++i) {
-      std::array<Lanes, count> low;
-      std::array<Lanes, count> high;
-      for (int c = 0; c < count; ++c) {
-        low[c] = same[c][i] | smaller[c][i + half];
-        high[c] = same[c][i + half] | smaller[c][i];
+    std::array<Lanes*, count> out{};
+    for (int c = 0; c < count; ++c) out[c] = slot(lowest + c);
+    for (int32_t i = start; i < start + quarter; ++i) {
+      std::array<std::array<Lanes, inputs>, 4> v{};
+      for (int b = 0; b < 4; ++b) {
+        for (int c = diagonal ? 0 : 1; c < inputs; ++c) {
+          v[b][c] = in[c][i + b * quarter];
+        }
       }
-      for (int c = 0; c < count; ++c) {
-        out[c][i] = low[c];
-        out[c][i + half] = high[c];
+      for (int a = 0; a < 4; ++a) {
+        for (int c = 0; c < count; ++c) {
+          out[c][i + a * quarter] =
+              v[a][c + 2] | v[a ^ 1][c + 1] | v[a ^ 2][c + 1] | v[a ^ 3][c];
+        }
       }
     }
   }
