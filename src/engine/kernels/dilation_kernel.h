@@ -141,17 +141,32 @@ class InitialCandidates {
 };
 
 // Bit-sliced per-seed counters: bit b of every seed's count lives in
-// total[b]. Members gather first in a 4-bit counter, which is folded into
-// the total every 15 codewords, so most additions ripple through 4 bits only.
+// total[b]. A block's eight member sets are summed by a carry-save tree to a
+// 4-bit count per seed, which gathers in an 8-bit counter folded into the
+// total every 31 blocks: one short addition per block, not one per codeword.
 class SeedCounters {
  public:
-  void add(Lanes members) {
-    for (Lanes& bit : recent_) {
-      const Lanes carry = bit & members;
-      bit ^= members;
-      members = carry;
+  void add_block(const Lanes* members) {
+    static_assert(block_size == 8);
+    const auto [s1, c1] = full_add(members[0], members[1], members[2]);
+    const auto [s2, c2] = full_add(members[3], members[4], members[5]);
+    const auto [s3, c3] = full_add(members[6], members[7], s1);
+    const auto [s4, c4] = full_add(c1, c2, c3);
+    // ones: s2 + s3; twos: c4's sum plus that carry; fours: c4's carry plus
+    // the twos' carry.
+    const Lanes ones = s2 ^ s3;
+    const Lanes twos_carry = s2 & s3;
+    const Lanes twos = s4 ^ twos_carry;
+    const Lanes fours_carry = s4 & twos_carry;
+    const Lanes digits[4] = {ones, twos, c4 ^ fours_carry, c4 & fours_carry};
+    Lanes carry{};
+    for (int b = 0; b < recent_bits; ++b) {
+      const Lanes addend = b < 4 ? digits[b] : Lanes{};
+      const auto [sum, next] = full_add(recent_[b], addend, carry);
+      recent_[b] = sum;
+      carry = next;
     }
-    if (++pending_ == 15) fold();
+    if (++pending_ == 31) fold();
   }
 
   // The counts of the group's seeds first_seed .. seed_end - 1, at
@@ -172,15 +187,23 @@ class SeedCounters {
   }
 
  private:
-  static constexpr int recent_bits = 4;
+  static constexpr int recent_bits = 8;
+
+  struct SumAndCarry {
+    Lanes sum;
+    Lanes carry;
+  };
+  static SumAndCarry full_add(Lanes a, Lanes b, Lanes c) {
+    return {a ^ b ^ c, (a & b) | (c & (a ^ b))};
+  }
 
   void fold() {
     Lanes carry{};
     for (int b = 0; b < counter_bits; ++b) {
       const Lanes addend = b < recent_bits ? recent_[b] : Lanes{};
-      const Lanes sum = total_[b] ^ addend ^ carry;
-      carry = (total_[b] & addend) | (carry & (total_[b] ^ addend));
+      const auto [sum, next] = full_add(total_[b], addend, carry);
       total_[b] = sum;
+      carry = next;
     }
     for (Lanes& bit : recent_) bit = Lanes{};
     pending_ = 0;
@@ -272,7 +295,7 @@ class DilationSweep {
         break;
     }
     std::copy_n(member, block_size, slot(0) + start);
-    for (const Lanes& m : member) counters.add(m);
+    counters.add_block(member);
     const int top = std::min(top_radius_, block_bits);
     const int lowest = std::max(1, lowest_needed_radius(start, block_bits));
     // Radius j is radius j - 1 dilated by one bit.
