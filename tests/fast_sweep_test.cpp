@@ -180,8 +180,10 @@ TEST(FastSweep, AProgressThatThrowsStopsTheSweep) {
         const SweepOptions options{method, [&calls](double) {
                                      if (++calls == 2) throw Cancelled{};
                                    }};
+        // Progress is told as the caller's own thread finishes a group: a
+        // size of many groups, so that another worker cannot take them all.
         EXPECT_THROW(
-            sweep_all_seeds(SearchSpace({14, distance}), engine, options),
+            sweep_all_seeds(SearchSpace({16, distance}), engine, options),
             Cancelled);
         EXPECT_EQ(calls, 2) << name_of(engine) << name_of(method);
       }
