@@ -18,8 +18,8 @@ namespace {
 // follows from those growth rates.
 int32_t first_scan_distance(int32_t size) {
   if (size <= 12) return 4;
-  if (size <= 15) return 5;
-  if (size <= 17) return 6;
+  if (size <= 14) return 5;
+  if (size <= 16) return 6;
   return size <= 19 ? 7 : 8;
 }
 
