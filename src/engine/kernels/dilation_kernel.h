@@ -230,7 +230,8 @@ class DilationSweep {
         top_radius_(distance - 2),
         dilation_(static_cast<std::size_t>(top_radius_ + 1)) {
     for (std::size_t j = 0; j < dilation_.size(); ++j) {
-      dilation_[j] = make_lane_array((std::size_t{1} << size) + j * stagger);
+      dilation_[j] = make_lane_array((std::size_t{1} << size) +
+                                     j * static_cast<std::size_t>(stagger));
     }
   }
 
@@ -252,12 +253,14 @@ class DilationSweep {
  private:
   // The lowest levels work on blocks of block_size codewords held in
   // registers; the sweep runs only for sizes of block_bits and more.
-  Lanes* slot(int radius) { return dilation_[radius].get() + radius * stagger; }
+  Lanes* slot(int radius) {
+    return dilation_[radius].get() + std::ptrdiff_t{radius} * stagger;
+  }
 
   // The arrays start at staggered places in their pages: a merge reads the
   // same position of many arrays and quarters, and at power-of-two strides
   // those would all fall in one cache set.
-  static constexpr int stagger = 7;
+  static constexpr std::ptrdiff_t stagger = 7;
 
   // In a constrained search a word outside the space is no candidate, and
   // a start word is a member for every seed from the outset; a seed near a
