@@ -228,12 +228,9 @@ class DilationSweep {
         distance_(distance),
         classes_(classes),
         top_radius_(distance - 2),
-        dilation_(static_cast<std::size_t>(top_radius_ + 1)) {
-    for (std::size_t j = 0; j < dilation_.size(); ++j) {
-      dilation_[j] = make_lane_array((std::size_t{1} << size) +
-                                     j * static_cast<std::size_t>(stagger));
-    }
-  }
+        radius_stride_((std::ptrdiff_t{1} << size) + stagger),
+        dilation_(make_lane_array(
+            static_cast<std::size_t>(radius_stride_ * (top_radius_ + 1)))) {}
 
   // Writes the counts of the group's seeds first_seed .. seed_end - 1 (by
   // seed index) at counts[seed - first_seed]. Odd-weight seed lanes need a
@@ -253,13 +250,12 @@ class DilationSweep {
  private:
   // The lowest levels work on blocks of block_size codewords held in
   // registers; the sweep runs only for sizes of block_bits and more.
-  Lanes* slot(int radius) {
-    return dilation_[radius].get() + std::ptrdiff_t{radius} * stagger;
-  }
+  Lanes* slot(int radius) { return dilation_.get() + radius * radius_stride_; }
 
-  // The arrays start at staggered places in their pages: a merge reads the
-  // same position of many arrays and quarters, and at power-of-two strides
-  // those would all fall in one cache set.
+  // The radii's arrays lie one after another in one allocation, each a few
+  // lanes longer than a power of two: a merge reads the same position of
+  // many arrays and quarters, and at power-of-two strides those would all
+  // fall in one cache set.
   static constexpr std::ptrdiff_t stagger = 7;
 
   // In a constrained search a word outside the space is no candidate, and
@@ -469,7 +465,8 @@ class DilationSweep {
   int32_t distance_;
   const WordClass* classes_;
   int top_radius_;
-  std::vector<LaneArray> dilation_;
+  std::ptrdiff_t radius_stride_;
+  LaneArray dilation_;
 };
 
 }  // namespace
