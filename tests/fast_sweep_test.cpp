@@ -171,6 +171,41 @@ TEST(FastSweep, SearchesRunAtOnceFromSeveralThreads) {
 // A progress callback that throws cancels the sweep: no group is taken
 // after it, and its exception reaches the caller, on every path and method
 // (at an even distance the scan runs a shorter sweep first).
+// Memory kept from one sweep to the next, as the dialog keeps it, serves
+// any space: spaces of one size and distance but other limits (whose
+// classes may even lie at the address of the last space's), and needs
+// smaller and larger than the memory kept.
+TEST(FastSweep, BuffersKeptAcrossSpacesCountAsFreshOnes) {
+  const std::vector<SearchParams> questions = {
+      {12, 4},
+      {12, 3},
+      {12, 3, {0, 7, 100}},
+      {12, 3, {}, 6},
+      {12, 3, {}, std::nullopt, {5}},
+      {13, 5},
+      {11, 2},
+      {12, 4},
+  };
+  for (const Engine& engine : every_engine()) {
+    for (SweepMethod method : both_methods) {
+      SweepBuffers kept;
+      Engine keeping = engine;
+      keeping.buffers = &kept;
+      for (const SearchParams& params : questions) {
+        const SearchSpace space(params);
+        EXPECT_EQ(sweep_all_seeds(space, keeping, {.method = method}).counts,
+                  sweep_all_seeds(space, engine, {.method = method}).counts)
+            << name_of(engine) << name_of(method) << params.size << "/"
+            << params.distance;
+        const SweepSummary summary = summarize_sweep(space, keeping, {});
+        const SeedSweep fresh = sweep_all_seeds(space, engine);
+        EXPECT_EQ(summary.best.member_count, fresh.best.member_count);
+        EXPECT_EQ(summary.best.seed, fresh.best.seed);
+      }
+    }
+  }
+}
+
 TEST(FastSweep, AProgressThatThrowsStopsTheSweep) {
   struct Cancelled {};
   for (const Engine& engine : every_engine()) {

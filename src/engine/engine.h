@@ -8,6 +8,7 @@
 #include "engine/isa.h"
 
 class ShareDealer;
+class SweepBuffers;
 
 struct Engine {
   Isa isa;
@@ -15,6 +16,10 @@ struct Engine {
   // Where whole sweeps are dealt out in shares (other processes, a record
   // of shares done); nullptr for a sweep in this process alone.
   ShareDealer* dealer = nullptr;
+  // Where the workers keep their memory from one sweep to the next (a
+  // dialog's cycles), sparing the system's zeroing of fresh pages; nullptr:
+  // each sweep has its own.
+  SweepBuffers* buffers = nullptr;
 };
 
 // Cores this process may use: its CPU affinity (taskset), capped by a cgroup

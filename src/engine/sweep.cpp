@@ -53,6 +53,12 @@ std::unique_ptr<KernelBuffers>* SweepBuffers::of_workers(std::size_t count) {
   return workers_.data();
 }
 
+void SweepBuffers::new_space() {
+  for (std::unique_ptr<KernelBuffers>& kept : workers_) {
+    if (kept) kept->forget_space();
+  }
+}
+
 BestCode best_of(const std::vector<int32_t>& counts) {
   BestCode best{0, std::nullopt};
   for (std::size_t seed = 0; seed < counts.size(); ++seed) {
@@ -348,9 +354,13 @@ std::vector<int32_t> counts_of_seeds(const SearchSpace& space,
 
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,
                           const SweepOptions& options) {
+  SweepOptions kept = options;
+  if (kept.buffers == nullptr && engine.buffers != nullptr) {
+    engine.buffers->new_space();
+    kept.buffers = engine.buffers;
+  }
   SeedSweep sweep;
-  sweep.counts =
-      counts_of_seeds(space, engine, {0, space.word_count()}, options);
+  sweep.counts = counts_of_seeds(space, engine, {0, space.word_count()}, kept);
   sweep.best = with_seedless_count(best_of(sweep.counts), space, engine);
   return sweep;
 }
@@ -461,7 +471,10 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
   const int32_t seeds = space.word_count();
   const int32_t round_size =
       std::max(seeds / summary_rounds, kernels_for(here.isa).seeds_per_group);
-  SweepBuffers buffers;
+  SweepBuffers own_buffers;
+  SweepBuffers& buffers =
+      engine.buffers != nullptr ? *engine.buffers : own_buffers;
+  buffers.new_space();
   SweepSummary summary{{0, std::nullopt}, std::nullopt};
   for (int32_t first = 0; first < seeds; first += round_size) {
     const SeedRange round{first, std::min(round_size, seeds - first)};

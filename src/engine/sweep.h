@@ -17,7 +17,7 @@ class KernelBuffers;
 
 // The workers' sweeps (arrays and tables) kept by a caller from one count
 // of a sweep to the next, so that a sweep counted in shares sets them up
-// once. For one space at a time: a new space wants new buffers.
+// once. For one space at a time: before a new space, new_space().
 class SweepBuffers {
  public:
   SweepBuffers();
@@ -26,6 +26,9 @@ class SweepBuffers {
   SweepBuffers& operator=(const SweepBuffers&) = delete;
   // The slots of workers 0 .. count - 1.
   std::unique_ptr<KernelBuffers>* of_workers(std::size_t count);
+  // Keeps only the memory of what it holds: the next sweep may be of
+  // another space.
+  void new_space();
 
  private:
   std::vector<std::unique_ptr<KernelBuffers>> workers_;

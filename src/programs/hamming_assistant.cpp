@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialog/console_dialog.h"
+#include "engine/sweep.h"
 #include "library/queries.h"
 #include "library/version.h"
 #include "programs/program_engine.h"
@@ -54,9 +55,12 @@ int main(int argc, char** argv) {
     const std::string_view first = argv[1];
     if (first == "--help" || first == "--version") return answer_option(first);
   }
-  const std::optional<Engine> engine =
+  std::optional<Engine> engine =
       engine_for_program("hamming-assistant", std::cerr);
   if (!engine) return 2;
+  // The workers' memory stays from one question to the next.
+  SweepBuffers buffers;
+  engine->buffers = &buffers;
   return run_dialog(std::cin, std::cout, std::cerr,
                     [&engine](const SearchParams& params) {
                       return find_best_count(SearchSpace(params), *engine);

@@ -223,13 +223,15 @@ class SeedCounters {
 // dilation[0] holds the members of decided codewords. Needs 2 <= d < size.
 class DilationSweep {
  public:
-  DilationSweep(int32_t size, int32_t distance, const WordClass* classes)
+  // `store` holds the arrays, as long as the sweep lives.
+  DilationSweep(int32_t size, int32_t distance, const WordClass* classes,
+                LaneStore& store)
       : size_(size),
         distance_(distance),
         classes_(classes),
         top_radius_(distance - 2),
         radius_stride_((std::ptrdiff_t{1} << size) + stagger),
-        dilation_(make_lane_array(
+        dilation_(store.at_least(
             static_cast<std::size_t>(radius_stride_ * (top_radius_ + 1)))) {}
 
   // Writes the counts of the group's seeds first_seed .. seed_end - 1 (by
@@ -250,7 +252,7 @@ class DilationSweep {
  private:
   // The lowest levels work on blocks of block_size codewords held in
   // registers; the sweep runs only for sizes of block_bits and more.
-  Lanes* slot(int radius) { return dilation_.get() + radius * radius_stride_; }
+  Lanes* slot(int radius) { return dilation_ + radius * radius_stride_; }
 
   // The radii's arrays lie one after another in one allocation, each a few
   // lanes longer than a power of two: a merge reads the same position of
@@ -466,7 +468,7 @@ class DilationSweep {
   const WordClass* classes_;
   int top_radius_;
   std::ptrdiff_t radius_stride_;
-  LaneArray dilation_;
+  Lanes* dilation_;
 };
 
 }  // namespace

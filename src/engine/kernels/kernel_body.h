@@ -42,43 +42,57 @@ bool is_wanted(const KernelJob& job, int32_t seed) {
          (job.wanted == nullptr || job.wanted[seed - job.first_seed] != 0);
 }
 
-// A worker's sweep of one size, distance, space and method.
+// A worker's sweep of one size, distance, space and method, and the
+// dilation's arrays, which outlive it.
 struct KeptSweep : KernelBuffers {
-  explicit KeptSweep(const KernelJob& job)
+  KeptSweep(const KernelJob& job, LaneStore kept_store)
       : size(job.size),
         distance(job.distance),
         classes(job.classes),
-        method(job.method) {
+        method(job.method),
+        store(std::move(kept_store)) {
     if (method == SweepMethod::scan) {
       scan = std::make_unique<ScanSweep>(size, distance, classes);
     } else {
-      dilation = std::make_unique<DilationSweep>(size, distance, classes);
+      dilation =
+          std::make_unique<DilationSweep>(size, distance, classes, store);
     }
   }
   bool serves(const KernelJob& job) const {
-    return job.size == size && job.distance == distance &&
+    return (scan || dilation) && job.size == size && job.distance == distance &&
            job.classes == classes && job.method == method;
+  }
+  void forget_space() override {
+    scan.reset();
+    dilation.reset();
   }
   int32_t size;
   int32_t distance;
   const WordClass* classes;
   SweepMethod method;
+  LaneStore store;  // before the dilation, which points into it
   std::unique_ptr<ScanSweep> scan;
   std::unique_ptr<DilationSweep> dilation;
 };
 
 // The kept sweep where it serves the job; else a new one, kept where asked
-// (the old one freed first).
+// (the old one freed first, but for the dilation's arrays where the new
+// sweep is a dilation too).
 KeptSweep& sweep_for(const KernelJob& job, std::unique_ptr<KernelBuffers>* kept,
                      std::unique_ptr<KeptSweep>& own) {
   if (kept == nullptr) {
-    own = std::make_unique<KeptSweep>(job);
+    own = std::make_unique<KeptSweep>(job, LaneStore{});
     return *own;
   }
   auto* mine = dynamic_cast<KeptSweep*>(kept->get());
   if (mine != nullptr && mine->serves(job)) return *mine;
+  LaneStore store;
+  if (mine != nullptr && job.method == SweepMethod::dilation) {
+    mine->forget_space();
+    store = std::move(mine->store);
+  }
   kept->reset();
-  auto fresh = std::make_unique<KeptSweep>(job);
+  auto fresh = std::make_unique<KeptSweep>(job, std::move(store));
   mine = fresh.get();
   *kept = std::move(fresh);
   return *mine;

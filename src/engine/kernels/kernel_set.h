@@ -73,11 +73,15 @@ struct PairRows {
 };
 
 // A worker's sweep (its arrays and tables) kept from one call to the next
-// of the same sweep, so that a sweep counted in shares sets it up once;
-// what it holds is the kernel build's own.
+// of the same sweep, so that a sweep counted in shares sets it up once, and
+// its memory from one sweep to the next; what it holds is the kernel build's
+// own.
 class KernelBuffers {
  public:
   virtual ~KernelBuffers() = default;
+  // Drops what belongs to one space (its tables, the classes it reads),
+  // keeping only memory a sweep of another space can use.
+  virtual void forget_space() = 0;
 };
 
 struct KernelSet {

@@ -140,6 +140,27 @@ LaneArray make_lane_array(std::size_t count) {
   return LaneArray(static_cast<Lanes*>(memory));
 }
 
+// An array kept for the next sweep that needs one of about its size: a
+// fresh one costs the kernel's zeroing of every page at first touch, a tenth
+// of a dilation's cycle at size 16. Kept where at most twice the size
+// needed, so a kept array never holds more than two fresh ones would.
+class LaneStore {
+ public:
+  // At least `count` lanes, holding anything.
+  Lanes* at_least(std::size_t count) {
+    if (count_ < count || count_ > 2 * count) {
+      lanes_.reset();
+      lanes_ = make_lane_array(count);
+      count_ = count;
+    }
+    return lanes_.get();
+  }
+
+ private:
+  LaneArray lanes_;
+  std::size_t count_ = 0;
+};
+
 // Word i of the result is word i ^ C of v: translating a bit string by an
 // XOR of C * 64 bits moves whole words. The order is a constant, so it is
 // one shuffle instruction on every path.
