@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <vector>
 
 #include "engine/kernels/kernel_set.h"
 #include "engine/kernels/lanes.h"
