@@ -25,9 +25,11 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
                  int32_t workers, int32_t groups, int32_t* counts,
                  SweepBuffers* buffers) {
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+  std::vector<char> ran(failures.size(), 0);
   std::unique_ptr<KernelBuffers>* kept =
-      buffers != nullptr ? buffers->of_workers(failures.size()) : nullptr;
+      buffers != nullptr ? buffers->for_job(job, failures.size()) : nullptr;
   auto work = [&](std::size_t w) {
+    ran[w] = 1;
     try {
       kernels.count_groups(job, counts, kept != nullptr ? &kept[w] : nullptr);
     } catch (...) {
@@ -36,6 +38,11 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
   };
   run_on_threads(failures.size(), work);
   if (job.next_group->load() < job.group_end) work(0);
+  // Only workers that ran keep memory: a thread that could not start may
+  // not start next time either.
+  for (std::size_t w = 0; buffers != nullptr && w < ran.size(); ++w) {
+    if (ran[w] == 0) buffers->free_worker(w);
+  }
   if (job.finished_groups->load() == groups) return;
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
@@ -48,10 +55,24 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
 SweepBuffers::SweepBuffers() = default;
 SweepBuffers::~SweepBuffers() = default;
 
-std::unique_ptr<KernelBuffers>* SweepBuffers::of_workers(std::size_t count) {
-  if (workers_.size() < count) workers_.resize(count);
+std::unique_ptr<KernelBuffers>* SweepBuffers::for_job(const KernelJob& job,
+                                                      std::size_t count) {
+  workers_.resize(std::max(workers_.size(), count));
+  for (std::size_t w = 0; w < workers_.size(); ++w) {
+    if (w >= count) {
+      workers_[w].reset();
+    } else if (workers_[w]) {
+      workers_[w]->keep_only_for(job);
+    }
+  }
   return workers_.data();
 }
+
+void SweepBuffers::free_worker(std::size_t worker) {
+  workers_.at(worker).reset();
+}
+
+void SweepBuffers::release() { workers_.clear(); }
 
 void SweepBuffers::new_space() {
   for (std::unique_ptr<KernelBuffers>& kept : workers_) {

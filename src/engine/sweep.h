@@ -14,6 +14,7 @@
 #include "engine/shares.h"
 
 class KernelBuffers;
+struct KernelJob;
 
 // The workers' sweeps (arrays and tables) kept by a caller from one count
 // of a sweep to the next, so that a sweep counted in shares sets them up
@@ -24,11 +25,17 @@ class SweepBuffers {
   ~SweepBuffers();
   SweepBuffers(const SweepBuffers&) = delete;
   SweepBuffers& operator=(const SweepBuffers&) = delete;
-  // The slots of workers 0 .. count - 1.
-  std::unique_ptr<KernelBuffers>* of_workers(std::size_t count);
+  // The slots of workers 0 .. count - 1 for the job, holding nothing the
+  // job cannot use; the other workers' slots are freed.
+  std::unique_ptr<KernelBuffers>* for_job(const KernelJob& job,
+                                          std::size_t count);
+  // Frees the slot of a worker that did not run.
+  void free_worker(std::size_t worker);
   // Keeps only the memory of what it holds: the next sweep may be of
   // another space.
   void new_space();
+  // Frees everything it holds.
+  void release();
 
  private:
   std::vector<std::unique_ptr<KernelBuffers>> workers_;

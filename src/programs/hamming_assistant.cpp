@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 #include "dialog/console_dialog.h"
@@ -62,7 +63,13 @@ int main(int argc, char** argv) {
   SweepBuffers buffers;
   engine->buffers = &buffers;
   return run_dialog(std::cin, std::cout, std::cerr,
-                    [&engine](const SearchParams& params) {
-                      return find_best_count(SearchSpace(params), *engine);
+                    [&](const SearchParams& params) {
+                      try {
+                        return find_best_count(SearchSpace(params), *engine);
+                      } catch (const std::bad_alloc&) {
+                        // The memory kept from the last question goes first.
+                        buffers.release();
+                        return find_best_count(SearchSpace(params), *engine);
+                      }
                     });
 }

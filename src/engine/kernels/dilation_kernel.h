@@ -230,8 +230,13 @@ class DilationSweep {
         classes_(classes),
         top_radius_(distance - 2),
         radius_stride_((std::ptrdiff_t{1} << size) + stagger),
-        dilation_(store.at_least(
-            static_cast<std::size_t>(radius_stride_ * (top_radius_ + 1)))) {}
+        dilation_(store.at_least(lanes_needed(size, distance))) {}
+
+  // The lanes of the arrays of every radius.
+  static std::size_t lanes_needed(int32_t size, int32_t distance) {
+    return static_cast<std::size_t>(((std::ptrdiff_t{1} << size) + stagger) *
+                                    (distance - 1));
+  }
 
   // Writes the counts of the group's seeds first_seed .. seed_end - 1 (by
   // seed index) at counts[seed - first_seed]. Odd-weight seed lanes need a

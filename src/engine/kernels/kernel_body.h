@@ -66,6 +66,14 @@ struct KeptSweep : KernelBuffers {
     scan.reset();
     dilation.reset();
   }
+  void keep_only_for(const KernelJob& job) override {
+    if (serves(job)) return;
+    forget_space();
+    if (job.method != SweepMethod::dilation ||
+        !store.fits(DilationSweep::lanes_needed(job.size, job.distance))) {
+      store = LaneStore{};
+    }
+  }
   int32_t size;
   int32_t distance;
   const WordClass* classes;

@@ -82,6 +82,9 @@ class KernelBuffers {
   // Drops what belongs to one space (its tables, the classes it reads),
   // keeping only memory a sweep of another space can use.
   virtual void forget_space() = 0;
+  // Frees now what the job cannot use, before any worker starts: memory
+  // kept for no one would keep workers from starting.
+  virtual void keep_only_for(const KernelJob& job) = 0;
 };
 
 struct KernelSet {

@@ -146,10 +146,17 @@ LaneArray make_lane_array(std::size_t count) {
 // needed, so a kept array never holds more than two fresh ones would.
 class LaneStore {
  public:
+  // Whether the array kept serves a need of `count` lanes.
+  bool fits(std::size_t count) const {
+    return count <= count_ && count_ <= 2 * count;
+  }
+
   // At least `count` lanes, holding anything.
   Lanes* at_least(std::size_t count) {
-    if (count_ < count || count_ > 2 * count) {
+    if (!fits(count)) {
+      // The old array goes first, and holds nothing if the new one fails.
       lanes_.reset();
+      count_ = 0;
       lanes_ = make_lane_array(count);
       count_ = count;
     }
