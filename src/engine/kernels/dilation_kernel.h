@@ -229,13 +229,12 @@ class DilationSweep {
         distance_(distance),
         classes_(classes),
         top_radius_(distance - 2),
-        radius_stride_((std::ptrdiff_t{1} << size) + stagger),
+        radius_stride_(radius_stride(size)),
         dilation_(store.at_least(lanes_needed(size, distance))) {}
 
   // The lanes of the arrays of every radius.
   static std::size_t lanes_needed(int32_t size, int32_t distance) {
-    return static_cast<std::size_t>(((std::ptrdiff_t{1} << size) + stagger) *
-                                    (distance - 1));
+    return static_cast<std::size_t>(radius_stride(size) * (distance - 1));
   }
 
   // Writes the counts of the group's seeds first_seed .. seed_end - 1 (by
@@ -263,6 +262,9 @@ class DilationSweep {
   // many arrays and quarters, and at power-of-two strides those would all
   // fall in one cache set.
   static constexpr std::ptrdiff_t stagger = 7;
+  static std::ptrdiff_t radius_stride(int32_t size) {
+    return (std::ptrdiff_t{1} << size) + stagger;
+  }
 
   // In a constrained search a word outside the space is no candidate, and
   // a start word is a member for every seed from the outset; a seed near a
@@ -376,8 +378,11 @@ class DilationSweep {
 
   // The smallest radius anyone will read of the level-k block at start.
   // A block that is the lower half of a larger one is read at its top radius
-  // by its upper sibling; each merge reads its halves one radius lower than it
-  // needs itself. Blocks with no lower-half ancestor are never read.
+  // by its upper sibling; each level of merging reads its halves one radius
+  // lower than it needs itself. So a four-block merge reads its quarters up
+  // to two radii lower, and an unstored lower half, read as its two quarters,
+  // reads them at r and r - 1, as its own merge would have. Blocks with no
+  // lower-half ancestor are never read.
   int lowest_needed_radius(int32_t start, int k) const {
     const uint32_t lower_half_levels = ~static_cast<uint32_t>(start) &
                                        ((uint32_t{1} << size_) - 1) &

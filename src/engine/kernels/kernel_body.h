@@ -83,9 +83,9 @@ struct KeptSweep : KernelBuffers {
   std::unique_ptr<DilationSweep> dilation;
 };
 
-// The kept sweep where it serves the job; else a new one, kept where asked
-// (the old one freed first, but for the dilation's arrays where the new
-// sweep is a dilation too).
+// The kept sweep where it serves the job; else a new one, kept where asked.
+// A kept sweep that does not serve the job holds at most its arrays by now
+// (keep_only_for); they pass to the new sweep where it is a dilation too.
 KeptSweep& sweep_for(const KernelJob& job, std::unique_ptr<KernelBuffers>* kept,
                      std::unique_ptr<KeptSweep>& own) {
   if (kept == nullptr) {
@@ -96,7 +96,6 @@ KeptSweep& sweep_for(const KernelJob& job, std::unique_ptr<KernelBuffers>* kept,
   if (mine != nullptr && mine->serves(job)) return *mine;
   LaneStore store;
   if (mine != nullptr && job.method == SweepMethod::dilation) {
-    mine->forget_space();
     store = std::move(mine->store);
   }
   kept->reset();
