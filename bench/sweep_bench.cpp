@@ -13,12 +13,18 @@
 //   sweep-bench constrained              size 16, distances 2-15, fastest
 //                                        path: a few excluded words, a start
 //                                        word, or a weight, against none
+//   sweep-bench answers [SIZE]           the dialog's answers, size 16 (or
+//                                        SIZE), distances 2 to SIZE - 1 in
+//                                        turn, per path; exit status 1 if
+//                                        the paths' answers differ
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +34,7 @@
 #include "engine/engine.h"
 #include "engine/sweep.h"
 #include "library/best_count.h"
+#include "library/queries.h"
 #include "reference/code_search.h"
 
 namespace {
@@ -165,6 +172,50 @@ void time_constraints(const Engine& engine) {
   std::printf("\n");
 }
 
+// The answers as one dialog session asks them, a distance at a time,
+// ascending: the largest count and its smallest seed, each path's workers
+// keeping their memory from one question to the next, as the dialog's do.
+// Where a code from seed 0 reaches the proven bound, or a round of seeds
+// does, the answer comes without the rest of the sweep, unlike the
+// per-seed sweeps timed above.
+bool time_answers(const std::vector<Engine>& engines, int32_t size) {
+  std::printf("answers, size %d, %d workers\ndistance", size,
+              engines[0].workers);
+  for (const Engine& e : engines) {
+    std::printf("  %10s", std::string(isa_name(e.isa)).c_str());
+  }
+  std::printf("  members   seed\n");
+  std::vector<std::unique_ptr<SweepBuffers>> kept;
+  std::vector<Engine> asking = engines;
+  for (Engine& e : asking) {
+    kept.push_back(std::make_unique<SweepBuffers>());
+    e.buffers = kept.back().get();
+  }
+  std::vector<double> totals(asking.size(), 0.0);
+  bool same = true;
+  for (int32_t distance = 2; distance < std::max(size, 3); ++distance) {
+    std::printf("%8d", distance);
+    std::optional<BestCode> first;
+    for (std::size_t i = 0; i < asking.size(); ++i) {
+      const Timed t = time_of([&] {
+        return find_best_count(SearchSpace({size, distance}), asking[i]);
+      });
+      totals[i] += t.seconds;
+      std::printf("  %10.4f", t.seconds);
+      if (!first) first = t.best;
+      same = same && first->member_count == t.best.member_count &&
+             first->seed == t.best.seed;
+    }
+    std::printf("  %7d  %5d\n", first->member_count, first->seed.value_or(-1));
+    (void)std::fflush(stdout);
+  }
+  std::printf("   total");
+  for (double t : totals) std::printf("  %10.3f", t);
+  std::printf("\n");
+  if (!same) std::printf("ANSWERS DIFFER between the paths\n");
+  return same;
+}
+
 // Beyond the step-by-step search's reach the two methods check each other,
 // and the sweep just timed, seed by seed, on a few seeds at the start,
 // middle and end of the space.
@@ -218,7 +269,8 @@ void print_peak_memory() {
 int usage_error(const char* message) {
   (void)std::fprintf(stderr,
                      "sweep-bench: %s (usage: sweep-bench [SIZE [DISTANCE "
-                     "[dilation|scan]]], SIZE 0 to 24)\n",
+                     "[dilation|scan]]] | answers [SIZE] | constrained, SIZE "
+                     "0 to 24)\n",
                      message);
   return 2;
 }
@@ -238,6 +290,17 @@ int main(int argc, char** argv) {
     time_constraints(bench.engines.back());
     print_peak_memory();
     return 0;
+  }
+  if (!args.empty() && args[0] == "answers") {
+    if (args.size() > 2) return usage_error("too many arguments");
+    const std::optional<int64_t> size =
+        args.size() == 2 ? whole_number(args[1]) : int64_t{16};
+    if (!size || *size < 0 || *size > largest_search_size) {
+      return usage_error("SIZE must be 0 to 24");
+    }
+    const bool same = time_answers(bench.engines, static_cast<int32_t>(*size));
+    print_peak_memory();
+    return same ? 0 : 1;
   }
   if (args.size() > 3) return usage_error("too many arguments");
   std::optional<int64_t> size;

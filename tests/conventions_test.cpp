@@ -200,7 +200,9 @@ TEST(SweepBench, RefusesSizesItCannotTime) {
                                                {"25", "3"},
                                                {"-1"},
                                                {"x"},
-                                               {"16", "5", "fast"}}) {
+                                               {"16", "5", "fast"},
+                                               {"answers", "25"},
+                                               {"answers", "16", "5"}}) {
     ProgramOptions options;
     options.args = args;
     const ProgramRun run = run_program(SWEEP_BENCH, options);
@@ -209,6 +211,20 @@ TEST(SweepBench, RefusesSizesItCannotTime) {
     EXPECT_EQ(run.err.rfind("sweep-bench: ", 0), 0u) << args[0];
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << args[0];
   }
+}
+
+// Every path answers each distance alike, or the exit status says not.
+TEST(SweepBench, TimesTheDialogsAnswersOnEveryPath) {
+  ProgramOptions options;
+  options.args = {"answers", "10"};
+  const ProgramRun run = run_program(SWEEP_BENCH, options);
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("answers, size 10, ", 0), 0u) << run.out;
+  // Distance 5: 12 members, from seed 256 on.
+  EXPECT_NE(run.out.find("       5  "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("     12    256\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("   total"), std::string::npos) << run.out;
 }
 
 }  // namespace
