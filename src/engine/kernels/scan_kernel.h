@@ -23,7 +23,8 @@ namespace {
 class ScanSweep {
  public:
   ScanSweep(int32_t size, int32_t distance, const WordClass* classes)
-      : space_(int32_t{1} << size),
+      : distance_(distance),
+        space_(int32_t{1} << size),
         chunks_(std::max<int32_t>(1, space_ / lanes_per_group)),
         far_(make_lane_array(std::size_t{64} *
                              static_cast<std::size_t>(chunks_))),
@@ -61,8 +62,34 @@ class ScanSweep {
   // code of this length and distance, so the rest of the pass would add
   // nothing, and ending it changes no count.
   int32_t count_from(int32_t seed, int32_t member_bound) {
-    return grow_from(
-        seed, [](int32_t) {}, member_bound);
+    // (A limited space's pass starts from its start words: no states kept.)
+    if (allowed_) return count_whole_pass(seed, member_bound);
+    if (!prefix_) record_prefix();
+    // The seedless code's members up to the first one near the seed, or
+    // the last recorded, are the seed's code's too.
+    const auto recorded = static_cast<int32_t>(prefix_members_.size());
+    int32_t shared = 0;
+    while (shared < recorded &&
+           std::popcount(static_cast<uint32_t>(prefix_members_[shared] ^
+                                               seed)) >= distance_) {
+      ++shared;
+    }
+    if (shared == recorded && !prefix_complete_) --shared;
+    if (member_bound > 0 && shared >= member_bound) return member_bound;
+    if (shared == recorded) return shared;  // the very same code
+    // (Before the first member every word is a candidate.)
+    if (shared == 0) return count_whole_pass(seed, member_bound);
+    const int32_t from = prefix_members_[shared];
+    const Lanes* state =
+        prefix_.get() + static_cast<std::ptrdiff_t>(shared) * chunks_;
+    Lanes* candidates = candidates_.get();
+    for_far_chunks(seed, from / lanes_per_group,
+                   [candidates, state](int32_t u, Lanes far) {
+                     candidates[u] = state[u] & far;
+                   });
+    if (seed >= from) set_bit(candidates, seed);
+    return pass(
+        from / 64, shared, [](int32_t) {}, member_bound);
   }
 
   // Calls on_member with every member of the code grown from seed (from
@@ -88,9 +115,18 @@ class ScanSweep {
     }
     // The seed is not far from itself, yet it is a member from the outset.
     if (seed >= 0) set_bit(candidates, seed);
+    return pass(0, 0, on_member, member_bound);
+  }
+
+ private:
+  // The pass over the candidates from 64-bit word w on, with `members`
+  // members taken before it; returns the members in all.
+  template <typename OnMember>
+  int32_t pass(int32_t w, int32_t members, OnMember on_member,
+               int32_t member_bound) {
+    Lanes* candidates = candidates_.get();
     const int32_t words = std::max<int32_t>(1, space_ / 64);
-    int32_t members = 0;
-    for (int32_t w = 0; w < words;) {
+    while (w < words) {
       const uint64_t bits = word(candidates, w);
       if (bits == 0) {
         ++w;
@@ -112,7 +148,53 @@ class ScanSweep {
     return members;
   }
 
- private:
+  int32_t count_whole_pass(int32_t seed, int32_t member_bound) {
+    return grow_from(
+        seed, [](int32_t) {}, member_bound);
+  }
+
+  // Every seed's pass starts like the pass with no seed (the code grown
+  // from word 0 alone), and keeps its members up to the first one, L_i,
+  // that lies nearer than d to the seed: a word below L_i that is a member
+  // of that code is far from the seed, and one that is not lies near one
+  // of its earlier members, which the seed's pass took too. The seed
+  // itself, if below L_i, is one of those members (else an earlier member
+  // near it would come before L_i). So the seed's pass may start at L_i
+  // with i members and the candidates the seedless pass had when it found
+  // L_i (none below it), less those near the seed, plus the seed; as well
+  // at any earlier member of that code. Where no member is near the seed,
+  // the seed is a member and the two codes are one. The states are
+  // recorded for the first members, at most prefix_states and as many as
+  // prefix_bytes hold: a member lies near a seed about as often as a word
+  // lies within d - 1 of another (a tenth of the words at 16/6), so few
+  // seeds share more.
+  static constexpr int32_t prefix_states = 64;
+  static constexpr std::size_t prefix_bytes = std::size_t{4} << 20;
+
+  void record_prefix() {
+    const std::size_t state_bytes =
+        static_cast<std::size_t>(chunks_) * sizeof(Lanes);
+    const auto most = static_cast<int32_t>(
+        std::clamp<std::size_t>(prefix_bytes / state_bytes, 1, prefix_states));
+    // A first pass counts the states to keep, so that small codes keep
+    // little; a second records them.
+    const int32_t members = count_whole_pass(-1, most);
+    prefix_complete_ = members < most;
+    prefix_ = make_lane_array(static_cast<std::size_t>(members) *
+                              static_cast<std::size_t>(chunks_));
+    prefix_members_.clear();
+    grow_from(
+        -1,
+        [this](int32_t member) {
+          std::copy_n(candidates_.get(), chunks_,
+                      prefix_.get() +
+                          static_cast<std::ptrdiff_t>(prefix_members_.size()) *
+                              chunks_);
+          prefix_members_.push_back(member);
+        },
+        members);
+  }
+
   // Translating by centre moves 64-bit words by centre >> 6: chunks by the
   // part above the words of a chunk, words inside a chunk by the rest.
   static int word_swap_of(int32_t centre) {
@@ -148,12 +230,18 @@ class ScanSweep {
     });
   }
 
+  int32_t distance_;
   int32_t space_;
   int32_t chunks_;
   LaneArray far_;
   LaneArray candidates_;
   LaneArray allowed_;  // constrained searches only
   LaneArray starts_;
+  // The seedless pass's first members and its candidates as it found each;
+  // complete where that code has no more members.
+  LaneArray prefix_;
+  std::vector<int32_t> prefix_members_;
+  bool prefix_complete_ = false;
 };
 
 void grow_members(int32_t size, int32_t distance, const WordClass* classes,
