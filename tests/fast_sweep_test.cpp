@@ -282,6 +282,54 @@ TEST(MembersFrom, ListsTheCodeTheStepByStepGrowthMarks) {
   }
 }
 
+// Whether members is the code one ascending pass grows from seed in the
+// whole space of size bits: the seed, and every other word exactly when no
+// member before it, nor the seed, lies nearer than distance.
+bool is_greedy_code(const std::vector<int32_t>& members, int32_t size,
+                    int32_t distance, int32_t seed) {
+  const int32_t space = int32_t{1} << size;
+  std::vector<bool> member(static_cast<std::size_t>(space), false);
+  for (int32_t m : members) member[static_cast<std::size_t>(m)] = true;
+  if (!std::is_sorted(members.begin(), members.end()) ||
+      std::count(member.begin(), member.end(), true) !=
+          static_cast<std::ptrdiff_t>(members.size()) ||
+      !member[static_cast<std::size_t>(seed)]) {
+    return false;
+  }
+  std::vector<int32_t> near;
+  for (int32_t x = 1; x < space; ++x) {
+    if (std::popcount(static_cast<uint32_t>(x)) < distance) near.push_back(x);
+  }
+  for (int32_t w = 0; w < space; ++w) {
+    if (w == seed) continue;
+    const bool refused = std::any_of(near.begin(), near.end(), [&](int32_t x) {
+      const int32_t other = w ^ x;
+      return member[static_cast<std::size_t>(other)] &&
+             (other < w || other == seed);
+    });
+    if (member[static_cast<std::size_t>(w)] == refused) return false;
+  }
+  return true;
+}
+
+// Codes of thousands of members at small distances, where a member clears
+// its few near words one by one rather than by masks over the space, on
+// every path.
+TEST(MembersFrom, LargeCodesAtSmallDistancesFollowTheGreedyRule) {
+  for (const SearchParams& params :
+       {SearchParams{16, 2}, SearchParams{18, 3}}) {
+    const int32_t space = space_size(params);
+    for (const int32_t seed : {0, space / 3, space - 1}) {
+      for (Isa isa : runnable_isas()) {
+        const std::vector<int32_t> members =
+            members_from(SearchSpace(params), seed, {isa, 1});
+        EXPECT_TRUE(is_greedy_code(members, params.size, params.distance, seed))
+            << name_of(params) << " seed " << seed << " " << isa_name(isa);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -247,4 +247,8 @@ void set_bit(Lanes* chunks, int32_t bit) {
   word(chunks, bit >> 6) |= uint64_t{1} << (bit & 63);
 }
 
+void clear_bit(Lanes* chunks, int32_t bit) {
+  word(chunks, bit >> 6) &= ~(uint64_t{1} << (bit & 63));
+}
+
 }  // namespace

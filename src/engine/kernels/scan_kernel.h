@@ -48,6 +48,18 @@ class ScanSweep {
     for (int32_t x = 0; x < space_; ++x) {
       if (weight[x] >= distance) set_bit(centre_zero, x);
     }
+    // Where few words lie near a codeword (distance 2 or 3 on many bits), a
+    // member clears its near words one by one while that costs less than
+    // masking the chunks ahead: codes of millions of members, each clearing
+    // a few dozen words.
+    const auto near_count = static_cast<std::size_t>(
+        std::count_if(weight.begin(), weight.end(),
+                      [distance](uint8_t ones) { return ones < distance; }));
+    if (near_count * near_word_cost < static_cast<std::size_t>(chunks_)) {
+      for (int32_t x = 0; x < space_; ++x) {
+        if (weight[x] < distance) near_.push_back(x);
+      }
+    }
     const int32_t words = std::max<int32_t>(1, space_ / 64);
     for (int32_t centre = 1; centre < 64; ++centre) {
       Lanes* mask = far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_;
@@ -141,9 +153,17 @@ class ScanSweep {
       on_member(member);
       if (++members == member_bound) break;
       // Only what lies ahead of the pass matters; the member clears itself.
-      for_far_chunks(
-          member, w / words_per_lanes,
-          [candidates](int32_t u, Lanes far) { candidates[u] &= far; });
+      const int32_t chunk = w / words_per_lanes;
+      if (!near_.empty() && near_.size() * near_word_cost <
+                                static_cast<std::size_t>(chunks_ - chunk)) {
+        for (const int32_t offset : near_) {
+          clear_bit(candidates, member ^ offset);
+        }
+      } else {
+        for_far_chunks(member, chunk, [candidates](int32_t u, Lanes far) {
+          candidates[u] &= far;
+        });
+      }
     }
     return members;
   }
@@ -230,6 +250,9 @@ class ScanSweep {
     });
   }
 
+  // Clearing one word costs about as much as this many chunk operations.
+  static constexpr std::size_t near_word_cost = 2;
+
   int32_t distance_;
   int32_t space_;
   int32_t chunks_;
@@ -237,6 +260,8 @@ class ScanSweep {
   LaneArray candidates_;
   LaneArray allowed_;  // constrained searches only
   LaneArray starts_;
+  // The words nearer than d to word 0, where they are few.
+  std::vector<int32_t> near_;
   // The seedless pass's first members and its candidates as it found each;
   // complete where that code has no more members.
   LaneArray prefix_;
