@@ -16,7 +16,8 @@ namespace {
 
 // One seed at a time, for large distances where codes are small: the
 // candidates are a bitset of the space, the next member is the lowest set bit,
-// and a member clears its neighbourhood with a precomputed mask. Translating
+// and a member clears its neighbourhood with a precomputed mask (or word by
+// word, where a neighbourhood is a few words in a large space). Translating
 // a mask by x (XOR) permutes its 64-bit words by x >> 6 and the bits inside a
 // word by x & 63, so one mask per low six bits suffices; the word permutation
 // is a permutation of 512-bit chunks plus one lane shuffle. Needs d >= 1.
