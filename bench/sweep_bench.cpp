@@ -275,6 +275,13 @@ int usage_error(const char* message) {
   return 2;
 }
 
+// A size the sweep can time, 0 to largest_search_size.
+std::optional<int32_t> size_argument(std::string_view text) {
+  const std::optional<int64_t> size = whole_number(text);
+  if (!size || *size < 0 || *size > largest_search_size) return std::nullopt;
+  return static_cast<int32_t>(*size);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,23 +300,19 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && args[0] == "answers") {
     if (args.size() > 2) return usage_error("too many arguments");
-    const std::optional<int64_t> size =
-        args.size() == 2 ? whole_number(args[1]) : int64_t{16};
-    if (!size || *size < 0 || *size > largest_search_size) {
-      return usage_error("SIZE must be 0 to 24");
-    }
-    const bool same = time_answers(bench.engines, static_cast<int32_t>(*size));
+    const std::optional<int32_t> size =
+        args.size() == 2 ? size_argument(args[1]) : 16;
+    if (!size) return usage_error("SIZE must be 0 to 24");
+    const bool same = time_answers(bench.engines, *size);
     print_peak_memory();
     return same ? 0 : 1;
   }
   if (args.size() > 3) return usage_error("too many arguments");
-  std::optional<int64_t> size;
+  std::optional<int32_t> size;
   std::optional<int64_t> distance;
   if (!args.empty()) {
-    size = whole_number(args[0]);
-    if (!size || *size < 0 || *size > largest_search_size) {
-      return usage_error("SIZE must be 0 to 24");
-    }
+    size = size_argument(args[0]);
+    if (!size) return usage_error("SIZE must be 0 to 24");
   }
   if (args.size() >= 2) {
     distance = whole_number(args[1]);
@@ -327,8 +330,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Both checked above to lie within 32 bits.
-  const auto size_value = static_cast<int32_t>(size.value_or(0));
+  const int32_t size_value = size.value_or(0);
+  // Checked above to lie within 32 bits.
   const auto distance_value = static_cast<int32_t>(distance.value_or(0));
   bool sound = true;
   if (size) {

@@ -17,9 +17,9 @@ struct Engine {
   // of shares done); nullptr for a sweep in this process alone.
   ShareDealer* dealer = nullptr;
   // Where the workers keep their memory from one sweep to the next (a
-  // dialog's cycles), sparing the system's zeroing of fresh pages: a
-  // worker's then at most twice a sweep's own. nullptr: each sweep has its
-  // own.
+  // dialog's cycles), sparing the system's zeroing of fresh pages; a worker
+  // keeps at most twice what the sweep at hand needs. nullptr: each sweep
+  // has its own.
   SweepBuffers* buffers = nullptr;
 };
 
