@@ -63,7 +63,7 @@ const FarMasks& far_masks() {
   return masks;
 }
 
-// The seeds of a group for which codewords start .. start + count - 1 are
+// The seeds of a group for which the codewords of the block at start are
 // still candidates before the pass starts: those at distance >= d from the
 // codeword, and the seed the codeword is itself. Read as each block is
 // solved, from far masks that stay in cache, instead of from a whole space
@@ -74,11 +74,11 @@ class InitialCandidates {
                     int32_t distance)
       : masks_(masks), group_(group), lanes_(lanes), distance_(distance) {}
 
-  void of_words(int32_t start, int32_t count, Lanes* out) const {
+  void of_block(int32_t start, Lanes* out) const {
     if (lanes_ == SeedLanes::odd_weight) {
-      odd_weight_seeds(start, count, out);
+      odd_weight_seeds(start, out);
     } else {
-      consecutive_seeds(start, count, out);
+      consecutive_seeds(start, out);
     }
   }
 
@@ -95,11 +95,12 @@ class InitialCandidates {
 
   // Lane t stands for the seed group * lanes + t. A block never straddles
   // two rows of lanes_per_group codewords.
-  void consecutive_seeds(int32_t start, int32_t count, Lanes* out) const {
+  void consecutive_seeds(int32_t start, Lanes* out) const {
     const int32_t high = start >> group_shift;
-    std::copy_n(masks_.far[threshold(high)] + (start & low_bits), count, out);
+    copy_lanes<block_size>(masks_.far[threshold(high)] + (start & low_bits),
+                           out);
     if (high == group_) {
-      for (int32_t i = 0; i < count; ++i)
+      for (int32_t i = 0; i < block_size; ++i)
         set_bit(out + i, (start + i) & low_bits);
     }
   }
@@ -112,7 +113,7 @@ class InitialCandidates {
   // blend of two far masks. x is the seed of lane y's low bits where y's high
   // bits are the group's and x has odd weight.
   // A block's codewords share y's high bits.
-  void odd_weight_seeds(int32_t start, int32_t count, Lanes* out) const {
+  void odd_weight_seeds(int32_t start, Lanes* out) const {
     const int32_t high = start >> (group_shift + 1);
     const int tau = threshold(high);
     const Lanes* far = masks_.far[tau];
@@ -122,7 +123,7 @@ class InitialCandidates {
     const int group_parity = std::popcount(static_cast<uint32_t>(group_)) % 2;
     const Lanes sharing_even_x =
         group_parity == 0 ? ~masks_.even_lanes : masks_.even_lanes;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < block_size; ++i) {
       const int32_t x = start + i;
       const int32_t low = (x >> 1) & low_bits;
       const Lanes sharing = (x & 1) == 0 ? sharing_even_x : ~sharing_even_x;
@@ -286,7 +287,7 @@ class DilationSweep {
   void solve_small_block(const InitialCandidates& initial, int32_t start,
                          SeedCounters& counters) {
     Lanes candidates[block_size];
-    initial.of_words(start, block_size, candidates);
+    initial.of_block(start, candidates);
     if (classes_ != nullptr) limit_to_space(start, candidates);
     Lanes excluded[block_size] = {};
     for (auto levels = static_cast<uint32_t>(start) >> block_bits << block_bits;
@@ -306,21 +307,21 @@ class DilationSweep {
         decide_block<block_bits + 1>(candidates, excluded, member);
         break;
     }
-    std::copy_n(member, block_size, slot(0) + start);
+    copy_lanes<block_size>(member, slot(0) + start);
     counters.add_block(member);
     const int top = std::min(top_radius_, block_bits);
     const int lowest = std::max(1, lowest_needed_radius(start, block_bits));
     // Radius j is radius j - 1 dilated by one bit.
     Lanes near[block_size];
-    std::copy_n(member, block_size, near);
+    copy_lanes<block_size>(member, near);
     for (int j = 1; j <= top; ++j) {
       Lanes wider[block_size];
       for (int i = 0; i < block_size; ++i) {
         wider[i] = near[i];
         for (int b = 0; b < block_bits; ++b) wider[i] |= near[i ^ (1 << b)];
       }
-      std::copy_n(wider, block_size, near);
-      if (j >= lowest) std::copy_n(near, block_size, slot(j) + start);
+      copy_lanes<block_size>(wider, near);
+      if (j >= lowest) copy_lanes<block_size>(near, slot(j) + start);
     }
   }
 
@@ -373,7 +374,7 @@ class DilationSweep {
   }
 
   static void or_block(const Lanes* from, Lanes* into) {
-    for (int i = 0; i < block_size; ++i) into[i] |= from[i];
+    for_each_constant<block_size>([&](auto i) { into[i] |= from[i]; });
   }
 
   // The smallest radius anyone will read of the level-k block at start.

@@ -208,6 +208,14 @@ void for_each_constant(F f) {
   (std::make_integer_sequence<int, N>{});
 }
 
+// Copies N vectors one vector at a time. A compiler may copy an array of
+// them as bytes, in pieces narrower than a vector, and a vector load of the
+// copy then waits until those pieces are written.
+template <int N>
+void copy_lanes(const Lanes* from, Lanes* to) {
+  for_each_constant<N>([&](auto i) { to[i] = from[i]; });
+}
+
 // Whether no bit of v is set: one test instruction where the path has it.
 inline bool is_zero(Lanes v) {
 #if SWEEP_LANE_BITS == 512 && defined(__AVX512F__)
