@@ -77,6 +77,17 @@ TEST(FastSweep, MatchesTheStepByStepSearchOnLargerSizes) {
   }
 }
 
+// At an even distance the odd seeds with more than d ones are counted one
+// bit shorter, from no seed: against the step-by-step search, seed by seed,
+// where every path holds several groups of them, by both methods.
+TEST(FastSweep, OddSeedsAtEvenDistancesMatchTheStepByStepSearch) {
+  for (const SearchParams& params :
+       {SearchParams{11, 4}, SearchParams{11, 6}, SearchParams{11, 8}}) {
+    ASSERT_NO_FATAL_FAILURE(expect_every_sweep_matches(
+        params, reference_sweep(params), name_of(params)));
+  }
+}
+
 // Two independent methods, compared where the step-by-step search is too
 // slow; the paths must agree with each other too.
 TEST(FastSweep, MethodsAndPathsAgreeOnALargeSize) {
@@ -527,8 +538,9 @@ TEST(LargeSizes, MethodsAgreeOnSampledSeeds) {
   }
 }
 
-// At an even distance the dilation's lanes hold the odd-weight seeds alone:
-// every seed's count against the scan's (which counts those seeds one by
+// At an even distance the odd seeds with more than d ones are counted one
+// bit shorter, from no seed, the dilation's lanes holding those seeds
+// alone: every seed's count against the scan's (which counts them one by
 // one), at sizes where every path has several groups of them.
 TEST(LargeSizes, OddWeightLanesCountAsTheScan) {
   for (const SearchParams& params :

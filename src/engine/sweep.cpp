@@ -98,11 +98,16 @@ namespace {
 constexpr int64_t sweep_memory_budget = int64_t{3} << 30;  // 3 GiB
 
 // The dilation's: radii 0 to d-2 of one vector per codeword. The scan's:
-// 64 translated masks and the candidates, a bit per codeword each, and two
-// more in a limited space (134 MB at size 24).
+// 64 translated masks and the candidates, a bit per codeword each, two
+// more in a limited space (134 MB at size 24), and 64 masks more for
+// odd-weight seeds.
 int64_t bytes_per_worker(const SearchParams& params, const KernelSet& kernels,
-                         SweepMethod method) {
-  if (method == SweepMethod::scan) return int64_t{67} * space_size(params) / 8;
+                         SweepMethod method,
+                         SeedLanes lanes = SeedLanes::consecutive) {
+  if (method == SweepMethod::scan) {
+    const int64_t bitsets = lanes == SeedLanes::odd_weight ? 131 : 67;
+    return bitsets * space_size(params) / 8;
+  }
   // (Any distance reaches here: 2 or more before subtracting.)
   return int64_t{std::max(params.distance, 2) - 1} * space_size(params) *
          (kernels.seeds_per_group / 8);
@@ -116,9 +121,9 @@ SweepMethod method_that_fits(const SearchParams& params,
 }
 
 int32_t workers_that_fit(const SearchParams& params, const KernelSet& kernels,
-                         SweepMethod method, int32_t workers) {
+                         SweepMethod method, SeedLanes lanes, int32_t workers) {
   return static_cast<int32_t>(std::clamp<int64_t>(
-      sweep_memory_budget / bytes_per_worker(params, kernels, method), 1,
+      sweep_memory_budget / bytes_per_worker(params, kernels, method, lanes), 1,
       workers));
 }
 
@@ -163,7 +168,7 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
     }
   };
   const int32_t workers = workers_that_fit(
-      params, kernels, method, std::clamp(engine.workers, 1, groups));
+      params, kernels, method, lanes, std::clamp(engine.workers, 1, groups));
   try {
     run_workers(
         kernels,
@@ -215,7 +220,7 @@ std::vector<int32_t> constrained_counts(const SearchSpace& space,
   return counts;
 }
 
-// At an even distance most seeds' codes are codes one bit shorter.
+// At an even distance every seed's code is counted one bit shorter.
 //
 // Let d >= 2 be even, and call a word even or odd by its number of ones.
 // Take a seed s that is even, or odd with fewer than d ones. Then:
@@ -233,89 +238,100 @@ std::vector<int32_t> constrained_counts(const SearchSpace& space,
 //     less: d(u, v) >= d exactly when d(u >> 1, v >> 1) >= d - 1.
 // So the pass from s takes exactly the words whose images the pass at
 // size n - 1, distance d - 1 takes from s >> 1, and refuses all the rest:
-// both codes have as many members. Only the odd seeds with more than d ones
-// need a sweep of their own.
+// both codes have as many members.
+// (3) Now let s be odd with more than d ones. Every other member is even.
+//     Suppose all members before an odd word w != s but s are even, and
+//     w lies at d or more from s. Clear a one of w that s has too, or any
+//     one if there is none, to get v: v is even, comes before w, and lies
+//     at d + 1 or more from s (one further than w; or, with no ones in
+//     common, d(s, w) = weight(s) + weight(w) > d + 1 and v one nearer).
+//     So v is a member, at distance 1 from w, or an even member lies at
+//     most d - 2 from v and d - 1 from w: w is refused.
+//     An even w lies at d or more from s exactly when its image u = w >> 1
+//     lies at d or more from t = s >> 1: d(w, s) = d(u, t) + [their last
+//     bits differ], and where d(u, t) = d - 1, odd, u and t differ in
+//     parity, so w's last bit, u's parity, is s's, one minus t's.
+// So by (2) the code grown from s is s and the images of the code grown
+// at size n - 1, distance d - 1, with no seed, from the words at d or more
+// from t (SeedLanes::odd_weight, index t).
 bool needs_own_sweep(int32_t seed, int32_t distance) {
   const int ones = std::popcount(static_cast<uint32_t>(seed));
   return ones % 2 == 1 && ones > distance;
 }
 
-// The counts at an even distance: the shorter sweep for most seeds, the
-// method's own sweep for the rest. The scan counts those seeds alone
-// (about three quarters of the work at distance 6, half at 8); the
-// dilation, whose lanes cannot skip seeds, has its lanes hold the
-// odd-weight seeds alone (the shorter sweep and half the groups: about 0.7
-// of the work).
+// The odd-weight word of one more bit that index u stands for.
+int32_t odd_weight_word(int32_t u) {
+  return (u << 1) | (1 - std::popcount(static_cast<uint32_t>(u)) % 2);
+}
+
+// The counts at an even distance, from two sweeps one bit shorter: the
+// plain one for most seeds, and the one from no seed for the odd seeds
+// with more than d ones. At distance 2 that one takes every word it starts
+// from: the 2^(n-1) - n even words at 3 or more from the seed.
 std::vector<int32_t> counts_at_even_distance(const SearchParams& params,
                                              const Engine& engine,
-                                             SweepMethod method,
-                                             SeedRange range,
+                                             SweepMethod asked, SeedRange range,
                                              const SweepOptions& options) {
   const SweepProgress& progress = options.progress;
-  WantedSeeds own(static_cast<std::size_t>(range.seed_count));
-  for (std::size_t i = 0; i < own.size(); ++i) {
-    own[i] = needs_own_sweep(range.first_seed + static_cast<int32_t>(i),
-                             params.distance)
-                 ? 1
-                 : 0;
-  }
-  // Progress by work. The scan's by seeds, the shorter sweep's counting
-  // half: its codes are as long on words half as long. The dilation's by
-  // groups and words: a quarter against a half.
-  const auto own_seeds =
-      static_cast<double>(std::count(own.begin(), own.end(), uint8_t{1}));
-  const double quarter = range.seed_count / 4.0;
-  const double shorter_share =
-      method == SweepMethod::scan ? quarter / (quarter + own_seeds) : 1.0 / 3.0;
-  // The seeds' indices one bit shorter: the shorter sweep's seeds, and the
-  // odd-weight lanes' indices.
+  const SearchParams shorter{params.size - 1, params.distance - 1};
   const int32_t shorter_first = range.first_seed >> 1;
   const int32_t shorter_last = (range.first_seed + range.seed_count - 1) >> 1;
   const SeedRange shorter_range{shorter_first,
                                 shorter_last - shorter_first + 1};
+  const int32_t seed_end = range.first_seed + range.seed_count;
+  WantedSeeds own(static_cast<std::size_t>(shorter_range.seed_count));
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    const int32_t seed =
+        odd_weight_word(shorter_first + static_cast<int32_t>(i));
+    own[i] = seed >= range.first_seed && seed < seed_end &&
+                     needs_own_sweep(seed, params.distance)
+                 ? 1
+                 : 0;
+  }
+  // Progress by seeds: both sweeps count codes of the shorter space.
+  const auto own_seeds =
+      static_cast<double>(std::count(own.begin(), own.end(), uint8_t{1}));
+  const double shorter_share =
+      shorter_range.seed_count / (shorter_range.seed_count + own_seeds);
   // The bound holds for the shorter codes too: one of n - 1 bits at odd
   // distance d - 1 becomes one of n bits at distance d, as large, by a
   // parity bit.
   const std::vector<int32_t> shorter_counts =
-      counts_of_seeds(SearchSpace({params.size - 1, params.distance - 1}),
-                      engine, shorter_range,
+      counts_of_seeds(SearchSpace(shorter), engine, shorter_range,
                       {.progress = part_of(progress, 0, shorter_share),
                        .member_bound = options.member_bound,
                        .buffers = options.buffers});
-  const SweepOptions own_options{
-      .progress = part_of(progress, shorter_share, 1 - shorter_share),
-      .member_bound = options.member_bound,
-      .buffers = options.buffers};
-  std::vector<int32_t> counts(own.size(), 0);
-  if (method == SweepMethod::scan) {
-    count_by_kernels(params, nullptr, own, engine, SweepMethod::scan,
-                     SeedLanes::consecutive, own_options, range, counts.data());
+  std::vector<int32_t> own_counts(own.size(), 0);
+  if (params.distance == 2) {
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      if (own[i] != 0)
+        own_counts[i] = (int32_t{1} << shorter.size) - shorter.size;
+    }
   } else {
-    std::vector<int32_t> odd_counts(
-        static_cast<std::size_t>(shorter_range.seed_count), 0);
-    count_by_kernels(params, nullptr, {}, engine, SweepMethod::dilation,
+    const SweepOptions own_options{
+        .progress = part_of(progress, shorter_share, 1 - shorter_share),
+        .member_bound = options.member_bound,
+        .buffers = options.buffers};
+    count_by_kernels(shorter, nullptr, own, engine,
+                     method_that_fits(shorter, kernels_for(engine.isa), asked),
                      SeedLanes::odd_weight, own_options, shorter_range,
-                     odd_counts.data());
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      if (own[i] != 0) {
-        const int32_t seed = range.first_seed + static_cast<int32_t>(i);
-        counts[i] =
-            odd_counts[static_cast<std::size_t>((seed >> 1) - shorter_first)];
-      }
-    }
+                     own_counts.data());
   }
+  std::vector<int32_t> counts(static_cast<std::size_t>(range.seed_count), 0);
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (own[i] == 0) {
-      const int32_t seed = range.first_seed + static_cast<int32_t>(i);
-      counts[i] =
-          shorter_counts[static_cast<std::size_t>((seed >> 1) - shorter_first)];
-    }
+    const int32_t seed = range.first_seed + static_cast<int32_t>(i);
+    const auto shorter_index =
+        static_cast<std::size_t>((seed >> 1) - shorter_first);
+    counts[i] = needs_own_sweep(seed, params.distance)
+                    ? own_counts[shorter_index]
+                    : shorter_counts[shorter_index];
   }
   return counts;
 }
 
+// The method asked is fitted to the memory of the sweeps it runs.
 std::vector<int32_t> plain_counts(const SearchParams& params,
-                                  const Engine& engine, SweepMethod method,
+                                  const Engine& engine, SweepMethod asked,
                                   SeedRange range,
                                   const SweepOptions& options) {
   const int32_t words = space_size(params);
@@ -329,11 +345,12 @@ std::vector<int32_t> plain_counts(const SearchParams& params,
   // seed's complement lies at distance n >= d, so some word joins it.
   if (options.member_bound == 2) return std::vector<int32_t>(seeds, 2);
   if (params.distance % 2 == 0) {
-    return counts_at_even_distance(params, engine, method, range, options);
+    return counts_at_even_distance(params, engine, asked, range, options);
   }
   std::vector<int32_t> counts(seeds, 0);
-  count_by_kernels(params, nullptr, {}, engine, method, SeedLanes::consecutive,
-                   options, range, counts.data());
+  count_by_kernels(params, nullptr, {}, engine,
+                   method_that_fits(params, kernels_for(engine.isa), asked),
+                   SeedLanes::consecutive, options, range, counts.data());
   return counts;
 }
 
@@ -365,12 +382,14 @@ std::vector<int32_t> counts_of_seeds(const SearchSpace& space,
       range.seed_count > space.word_count() - range.first_seed) {
     throw std::invalid_argument("counts_of_seeds: no such seeds to count");
   }
-  const SweepMethod method = method_that_fits(
-      params, kernels_for(engine.isa),
-      options.method ? *options.method : quickest_method(space, engine));
+  const SweepMethod asked =
+      options.method ? *options.method : quickest_method(space, engine);
   return space.constrained()
-             ? constrained_counts(space, engine, method, range, options)
-             : plain_counts(params, engine, method, range, options);
+             ? constrained_counts(
+                   space, engine,
+                   method_that_fits(params, kernels_for(engine.isa), asked),
+                   range, options)
+             : plain_counts(params, engine, asked, range, options);
 }
 
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,

@@ -24,6 +24,11 @@ int32_t first_scan_distance(int32_t size) {
 }
 
 SweepMethod quickest_for_whole_space(const SearchParams& params) {
+  // At an even distance both sweeps run one bit shorter at the odd distance
+  // below (sweep.cpp).
+  if (params.distance >= 2 && params.distance % 2 == 0) {
+    return quickest_for_whole_space({params.size - 1, params.distance - 1});
+  }
   return params.distance >= first_scan_distance(params.size)
              ? SweepMethod::scan
              : SweepMethod::dilation;

@@ -35,15 +35,8 @@ constexpr auto block_distance = [] {
 struct FarMasks {
   static constexpr int thresholds = group_shift + 2;
   Lanes far[thresholds][lanes_per_group];
-  // Bit t set for the lanes t of even weight.
-  Lanes even_lanes{};
 
   FarMasks() {
-    for (int t = 0; t < lanes_per_group; ++t) {
-      if (std::popcount(static_cast<unsigned>(t)) % 2 == 0) {
-        set_bit(&even_lanes, t);
-      }
-    }
     for (int tau = 0; tau < thresholds; ++tau) {
       for (int x = 0; x < lanes_per_group; ++x) {
         Lanes v{};
@@ -64,21 +57,31 @@ const FarMasks& far_masks() {
 }
 
 // The seeds of a group for which the codewords of the block at start are
-// still candidates before the pass starts: those at distance >= d from the
+// still candidates before the pass starts: those far enough from the
 // codeword, and the seed the codeword is itself. Read as each block is
 // solved, from far masks that stay in cache, instead of from a whole space
 // of candidates written before the pass.
 class InitialCandidates {
  public:
+  // Lane t stands for the seed group * lanes + t: its code's words lie at
+  // `distance` or more from it, and it is a member itself; or for an
+  // odd-weight seed one bit longer (SeedLanes), whose words here lie at
+  // distance + 1 or more from that index, which is no member.
   InitialCandidates(const FarMasks& masks, int32_t group, SeedLanes lanes,
                     int32_t distance)
-      : masks_(masks), group_(group), lanes_(lanes), distance_(distance) {}
+      : masks_(masks),
+        group_(group),
+        seed_is_member_(lanes == SeedLanes::consecutive),
+        distance_(seed_is_member_ ? distance : distance + 1) {}
 
+  // A block never straddles two rows of lanes_per_group codewords.
   void of_block(int32_t start, Lanes* out) const {
-    if (lanes_ == SeedLanes::odd_weight) {
-      odd_weight_seeds(start, out);
-    } else {
-      consecutive_seeds(start, out);
+    const int32_t high = start >> group_shift;
+    copy_lanes<block_size>(masks_.far[threshold(high)] + (start & low_bits),
+                           out);
+    if (seed_is_member_ && high == group_) {
+      for (int32_t i = 0; i < block_size; ++i)
+        set_bit(out + i, (start + i) & low_bits);
     }
   }
 
@@ -93,50 +96,9 @@ class InitialCandidates {
     return std::clamp(distance_ - high_distance, 0, FarMasks::thresholds - 1);
   }
 
-  // Lane t stands for the seed group * lanes + t. A block never straddles
-  // two rows of lanes_per_group codewords.
-  void consecutive_seeds(int32_t start, Lanes* out) const {
-    const int32_t high = start >> group_shift;
-    copy_lanes<block_size>(masks_.far[threshold(high)] + (start & low_bits),
-                           out);
-    if (high == group_) {
-      for (int32_t i = 0; i < block_size; ++i)
-        set_bit(out + i, (start + i) & low_bits);
-    }
-  }
-
-  // Lane t stands for the odd-weight seed s = (u << 1) | b, u = group *
-  // lanes + t, b = 1 - parity(u). For a codeword x, with y = x >> 1,
-  // d(x, s) = d(y, u) + [x's last bit != b]; d(y, u) splits into high and
-  // low bits as above, and b = 1 - parity(group) - parity(t), so the lanes of
-  // one parity of t have the last bit's difference and the others do not: a
-  // blend of two far masks. x is the seed of lane y's low bits where y's high
-  // bits are the group's and x has odd weight.
-  // A block's codewords share y's high bits.
-  void odd_weight_seeds(int32_t start, Lanes* out) const {
-    const int32_t high = start >> (group_shift + 1);
-    const int tau = threshold(high);
-    const Lanes* far = masks_.far[tau];
-    const Lanes* nearer = masks_.far[std::max(tau - 1, 0)];
-    // The lanes whose seeds share x's last bit: parity(t) is
-    // 1 - x's last bit - parity(group).
-    const int group_parity = std::popcount(static_cast<uint32_t>(group_)) % 2;
-    const Lanes sharing_even_x =
-        group_parity == 0 ? ~masks_.even_lanes : masks_.even_lanes;
-    for (int32_t i = 0; i < block_size; ++i) {
-      const int32_t x = start + i;
-      const int32_t low = (x >> 1) & low_bits;
-      const Lanes sharing = (x & 1) == 0 ? sharing_even_x : ~sharing_even_x;
-      out[i] = (far[low] & sharing) | (nearer[low] & ~sharing);
-      if (high == group_ && std::popcount(static_cast<uint32_t>(x)) % 2 == 1) {
-        set_bit(out + i, low);
-      }
-    }
-  }
-
   const FarMasks& masks_;
   int32_t group_;
-  SeedLanes lanes_;
+  bool seed_is_member_;
   int32_t distance_;
 };
 
@@ -169,10 +131,10 @@ class SeedCounters {
     if (++pending_ == 31) fold();
   }
 
-  // The counts of the group's seeds first_seed .. seed_end - 1, at
-  // counts[seed - first_seed].
+  // The counts of the group's seeds first_seed .. seed_end - 1, plus
+  // `beside`, at counts[seed - first_seed].
   void store(int32_t group, int32_t first_seed, int32_t seed_end,
-             int32_t* counts) {
+             int32_t beside, int32_t* counts) {
     fold();
     for (int t = 0; t < lanes_per_group; ++t) {
       const int32_t seed = (group << group_shift) + t;
@@ -182,7 +144,7 @@ class SeedCounters {
       for (int b = 0; b < counter_bits; ++b) {
         count |= static_cast<int32_t>((total_[b][t >> 6] >> (t & 63)) & 1) << b;
       }
-      counts[seed - first_seed] = count;
+      counts[seed - first_seed] = count + beside;
     }
   }
 
@@ -250,7 +212,9 @@ class DilationSweep {
       solve_small_block(initial, start, counters);
       finish_blocks_ending_at(start + block_size);
     }
-    counters.store(group, first_seed, seed_end, counts);
+    // An odd-weight seed is a member beside the code counted.
+    const int32_t beside = lanes == SeedLanes::odd_weight ? 1 : 0;
+    counters.store(group, first_seed, seed_end, beside, counts);
   }
 
  private:

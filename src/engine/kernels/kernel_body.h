@@ -109,9 +109,7 @@ void count_groups(const KernelJob& job, int32_t* counts,
                   std::unique_ptr<KernelBuffers>* kept) {
   std::unique_ptr<KeptSweep> own;
   KeptSweep& kept_sweep = sweep_for(job, kept, own);
-  const int32_t seed_indices = job.seed_lanes == SeedLanes::odd_weight
-                                   ? int32_t{1} << (job.size - 1)
-                                   : int32_t{1} << job.size;
+  const int32_t seed_indices = int32_t{1} << job.size;
   const int32_t per_group = group_seeds(job.method, lanes_per_group);
   const auto seeds_of = [&](int32_t g) {
     return std::pair{g * per_group,
@@ -124,7 +122,9 @@ void count_groups(const KernelJob& job, int32_t* counts,
       for (int32_t seed = first; seed < end; ++seed) {
         if (is_wanted(job, seed)) {
           counts[seed - job.first_seed] =
-              sweep.count_from(seed, job.member_bound);
+              job.seed_lanes == SeedLanes::odd_weight
+                  ? sweep.count_of_odd_weight_seed(seed, job.member_bound)
+                  : sweep.count_from(seed, job.member_bound);
         }
       }
     });

@@ -26,10 +26,13 @@ inline constexpr int32_t group_seeds(SweepMethod method,
   return method == SweepMethod::scan ? scan_seeds_per_group : dilation_seeds;
 }
 
-// Which seeds a dilation group's lanes hold: consecutive seeds, or (for a
-// whole space at an even distance) the odd-weight seeds alone, seed index
-// u standing for the word (u << 1) | b, b the bit that makes its weight
-// odd.
+// What a seed index stands for: the seed itself, or (for a whole space, at
+// an even distance one bit longer) the odd-weight seed of one more bit and
+// one more distance, u standing for the word (u << 1) | b, b the bit that
+// makes its weight odd. Such a seed's code is itself and, one bit shorter,
+// the code grown with no seed from the words at least the job's distance
+// plus one from u (sweep.cpp proves it): counted here as that code's
+// members plus one.
 enum class SeedLanes : uint8_t { consecutive, odd_weight };
 
 // A share of one sweep: a worker takes seed groups from next_group until

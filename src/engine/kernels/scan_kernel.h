@@ -27,8 +27,6 @@ class ScanSweep {
       : distance_(distance),
         space_(int32_t{1} << size),
         chunks_(std::max<int32_t>(1, space_ / lanes_per_group)),
-        far_(make_lane_array(std::size_t{64} *
-                             static_cast<std::size_t>(chunks_))),
         candidates_(make_lane_array(static_cast<std::size_t>(chunks_))) {
     if (classes != nullptr) {
       allowed_ = make_lane_array(static_cast<std::size_t>(chunks_));
@@ -38,17 +36,8 @@ class ScanSweep {
         if (classes[x] == WordClass::start) set_bit(starts_.get(), x);
       }
     }
-    // The mask of centre 0, word by word, then each other centre's words by
-    // moving bit b to bit b ^ centre. Weights by table: not every path has a
-    // popcount instruction.
-    std::vector<uint8_t> weight(static_cast<std::size_t>(space_), 0);
-    for (int32_t x = 1; x < space_; ++x) {
-      weight[x] = static_cast<uint8_t>(weight[x >> 1] + (x & 1));
-    }
-    Lanes* const centre_zero = far_.get();
-    for (int32_t x = 0; x < space_; ++x) {
-      if (weight[x] >= distance) set_bit(centre_zero, x);
-    }
+    const std::vector<uint8_t> weight = weight_of_every_word();
+    far_ = far_masks_at(distance, weight);
     // Where few words lie near a codeword (distance 2 or 3 on many bits), a
     // member clears its near words one by one while that costs less than
     // masking the chunks ahead: codes of millions of members, each clearing
@@ -61,13 +50,6 @@ class ScanSweep {
         if (weight[x] < distance) near_.push_back(x);
       }
     }
-    const int32_t words = std::max<int32_t>(1, space_ / 64);
-    for (int32_t centre = 1; centre < 64; ++centre) {
-      Lanes* mask = far_.get() + static_cast<std::ptrdiff_t>(centre) * chunks_;
-      for (int32_t w = 0; w < words; ++w) {
-        word(mask, w) = xor_bit_positions(word(centre_zero, w), centre);
-      }
-    }
   }
 
   // The size of the code grown from seed. A code that has member_bound
@@ -77,32 +59,21 @@ class ScanSweep {
   int32_t count_from(int32_t seed, int32_t member_bound) {
     // (A limited space's pass starts from its start words: no states kept.)
     if (allowed_) return count_whole_pass(seed, member_bound);
-    if (!prefix_) record_prefix();
-    // The seedless code's members up to the first one near the seed, or
-    // the last recorded, are the seed's code's too.
-    const auto recorded = static_cast<int32_t>(prefix_members_.size());
-    int32_t shared = 0;
-    while (shared < recorded &&
-           std::popcount(static_cast<uint32_t>(prefix_members_[shared] ^
-                                               seed)) >= distance_) {
-      ++shared;
-    }
-    if (shared == recorded && !prefix_complete_) --shared;
-    if (member_bound > 0 && shared >= member_bound) return member_bound;
-    if (shared == recorded) return shared;  // the very same code
-    // (Before the first member every word is a candidate.)
-    if (shared == 0) return count_whole_pass(seed, member_bound);
-    const int32_t from = prefix_members_[shared];
-    const Lanes* state =
-        prefix_.get() + static_cast<std::ptrdiff_t>(shared) * chunks_;
-    Lanes* candidates = candidates_.get();
-    for_far_chunks(seed, from / lanes_per_group,
-                   [candidates, state](int32_t u, Lanes far) {
-                     candidates[u] = state[u] & far;
-                   });
-    if (seed >= from) set_bit(candidates, seed);
-    return pass(
-        from / 64, shared, [](int32_t) {}, member_bound);
+    return count_sharing_prefix({seed, far_.get(), distance_, true},
+                                member_bound);
+  }
+
+  // The size of the code grown from the odd-weight seed one bit longer, at
+  // one more distance, that `index` stands for (SeedLanes::odd_weight): the
+  // seed and the code grown here, with no seed, from the words at
+  // distance + 1 or more from index. A whole space only.
+  int32_t count_of_odd_weight_seed(int32_t index, int32_t member_bound) {
+    if (!far_beyond_)
+      far_beyond_ = far_masks_at(distance_ + 1, weight_of_every_word());
+    // The seed is one of the bound's members (a bound is 2 or more).
+    return 1 + count_sharing_prefix(
+                   {index, far_beyond_.get(), distance_ + 1, false},
+                   member_bound > 0 ? member_bound - 1 : 0);
   }
 
   // Calls on_member with every member of the code grown from seed (from
@@ -169,6 +140,84 @@ class ScanSweep {
     return members;
   }
 
+  // A code's start: a centre whose words lie at `distance` or more from it,
+  // read from the masks at that distance (rows), itself a member or not.
+  struct Centre {
+    int32_t word;
+    const Lanes* rows;
+    int32_t distance;
+    bool is_member;
+  };
+
+  // The size of the code grown from the centre, starting where it leaves
+  // the seedless code (below).
+  int32_t count_sharing_prefix(const Centre& centre, int32_t member_bound) {
+    if (!prefix_) record_prefix();
+    // The seedless code's members up to the first one near the centre, or
+    // the last recorded, are the centre's code's too.
+    const auto recorded = static_cast<int32_t>(prefix_members_.size());
+    int32_t shared = 0;
+    while (shared < recorded &&
+           std::popcount(static_cast<uint32_t>(
+               prefix_members_[shared] ^ centre.word)) >= centre.distance) {
+      ++shared;
+    }
+    if (shared == recorded && !prefix_complete_) --shared;
+    if (member_bound > 0 && shared >= member_bound) return member_bound;
+    if (shared == recorded) return shared;  // the very same code
+    // Before the first member every word is a candidate.
+    const int32_t from = shared == 0 ? 0 : prefix_members_[shared];
+    Lanes* candidates = candidates_.get();
+    if (shared == 0) {
+      for_far_chunks(
+          centre.rows, centre.word, 0,
+          [candidates](int32_t u, Lanes far) { candidates[u] = far; });
+    } else {
+      const Lanes* state =
+          prefix_.get() + static_cast<std::ptrdiff_t>(shared) * chunks_;
+      for_far_chunks(centre.rows, centre.word, from / lanes_per_group,
+                     [candidates, state](int32_t u, Lanes far) {
+                       candidates[u] = state[u] & far;
+                     });
+    }
+    if (centre.is_member && centre.word >= from) {
+      set_bit(candidates, centre.word);
+    }
+    return pass(
+        from / 64, shared, [](int32_t) {}, member_bound);
+  }
+
+  // Word x's number of ones, by table: not every path has a popcount
+  // instruction.
+  std::vector<uint8_t> weight_of_every_word() const {
+    std::vector<uint8_t> weight(static_cast<std::size_t>(space_), 0);
+    for (int32_t x = 1; x < space_; ++x) {
+      weight[x] = static_cast<uint8_t>(weight[x >> 1] + (x & 1));
+    }
+    return weight;
+  }
+
+  // The 64 masks of the words at `distance` or more from a centre of each
+  // low six bits: the one of centre 0, word by word, then each other
+  // centre's words by moving bit b to bit b ^ centre.
+  LaneArray far_masks_at(int32_t distance,
+                         const std::vector<uint8_t>& weight) const {
+    LaneArray masks =
+        make_lane_array(std::size_t{64} * static_cast<std::size_t>(chunks_));
+    Lanes* const centre_zero = masks.get();
+    for (int32_t x = 0; x < space_; ++x) {
+      if (weight[x] >= distance) set_bit(centre_zero, x);
+    }
+    const int32_t words = std::max<int32_t>(1, space_ / 64);
+    for (int32_t centre = 1; centre < 64; ++centre) {
+      Lanes* mask = masks.get() + static_cast<std::ptrdiff_t>(centre) * chunks_;
+      for (int32_t w = 0; w < words; ++w) {
+        word(mask, w) = xor_bit_positions(word(centre_zero, w), centre);
+      }
+    }
+    return masks;
+  }
+
   int32_t count_whole_pass(int32_t seed, int32_t member_bound) {
     return grow_from(
         seed, [](int32_t) {}, member_bound);
@@ -184,7 +233,10 @@ class ScanSweep {
   // with i members and the candidates the seedless pass had when it found
   // L_i (none below it), less those near the seed, plus the seed; as well
   // at any earlier member of that code. Where no member is near the seed,
-  // the seed is a member and the two codes are one. The states are
+  // the seed is a member and the two codes are one. The same holds for a
+  // pass from the words at any distance D or more from a centre that is no
+  // member (an odd-weight seed's, SeedLanes): L_i is then the first member
+  // nearer than D to the centre, and nothing is added. The states are
   // recorded for the first members, at most prefix_states and as many as
   // prefix_bytes hold: a member lies near a seed about as often as a word
   // lies within d - 1 of another (a tenth of the words at 16/6), so few
@@ -231,8 +283,15 @@ class ScanSweep {
   // arithmetic.
   template <typename F>
   void for_far_chunks(int32_t centre, int32_t from, F f) const {
+    for_far_chunks(far_.get(), centre, from, f);
+  }
+
+  // The same from the masks of another distance.
+  template <typename F>
+  void for_far_chunks(const Lanes* rows, int32_t centre, int32_t from,
+                      F f) const {
     const Lanes* mask =
-        far_.get() + static_cast<std::ptrdiff_t>(centre & 63) * chunks_;
+        rows + static_cast<std::ptrdiff_t>(centre & 63) * chunks_;
     const int32_t x = (centre >> 6) / words_per_lanes;
     with_constant(word_swap_of(centre), [&](auto swap) {
       // (A space of fewer than eight chunks has no whole block.)
@@ -258,6 +317,8 @@ class ScanSweep {
   int32_t space_;
   int32_t chunks_;
   LaneArray far_;
+  // The masks at distance + 1, for odd-weight seeds, once one is counted.
+  LaneArray far_beyond_;
   LaneArray candidates_;
   LaneArray allowed_;  // constrained searches only
   LaneArray starts_;
