@@ -559,6 +559,40 @@ TEST(LargeSizes, OddWeightLanesCountAsTheScan) {
   }
 }
 
+// Above the step-by-step search's sizes, the odd seeds of even distances,
+// counted one bit shorter, against their codes grown word by word at full
+// size, by both methods on every path.
+TEST(LargeSizes, OddSeedsAtEvenDistancesCountTheirGrownCodes) {
+  for (const SearchParams& params :
+       {SearchParams{17, 4}, SearchParams{18, 6}, SearchParams{18, 8}}) {
+    const SearchSpace space(params);
+    const SeedRange seeds{(1 << params.size) - 2048, 2048};
+    std::vector<std::pair<int32_t, int32_t>> grown;  // (seed, members)
+    for (int32_t seed = seeds.first_seed;
+         grown.size() < 24 && seed < seeds.first_seed + seeds.seed_count;
+         seed += 37) {
+      const int ones = std::popcount(static_cast<uint32_t>(seed));
+      if (ones % 2 == 1 && ones > params.distance) {
+        grown.emplace_back(
+            seed, static_cast<int32_t>(
+                      members_from(space, seed, best_engine()).size()));
+      }
+    }
+    for (Isa isa : runnable_isas()) {
+      for (SweepMethod method : both_methods) {
+        const std::vector<int32_t> counts =
+            counts_of_seeds(space, {isa, 2}, seeds, {.method = method});
+        for (const auto& [seed, members] : grown) {
+          ASSERT_EQ(counts[static_cast<std::size_t>(seed - seeds.first_seed)],
+                    members)
+              << name_of(params) << " seed " << seed << " " << isa_name(isa)
+              << name_of(method);
+        }
+      }
+    }
+  }
+}
+
 // Size 21, past the sizes of earlier versions: a few seeds of a group near
 // the end, the scan against the dilation on every path.
 TEST(LargeSizes, MethodsAgreeOnSampledSeedsAtSize21) {
