@@ -133,10 +133,11 @@ using WantedSeeds = std::vector<uint8_t>;
 
 // Fills counts[seed - range.first_seed] for the wanted seeds of the range
 // (by seed index, as the lanes have them) by the kernels, on the engine's
-// workers, telling progress from the caller's thread.
+// workers, telling progress from the caller's thread. The method asked
+// gives way to the scan where the dilation's arrays would not fit.
 void count_by_kernels(const SearchParams& params, const WordClass* classes,
                       const WantedSeeds& wanted, const Engine& engine,
-                      SweepMethod method, SeedLanes lanes,
+                      SweepMethod asked, SeedLanes lanes,
                       const SweepOptions& options, SeedRange range,
                       int32_t* counts) {
   const SweepProgress& progress = options.progress;
@@ -147,6 +148,7 @@ void count_by_kernels(const SearchParams& params, const WordClass* classes,
     return;
   }
   const KernelSet& kernels = kernels_for(engine.isa);
+  const SweepMethod method = method_that_fits(params, kernels, asked);
   const int32_t per_group = group_seeds(method, kernels.seeds_per_group);
   const int32_t seed_end = range.first_seed + range.seed_count;
   const int32_t first_group = range.first_seed / per_group;
@@ -270,7 +272,8 @@ int32_t odd_weight_word(int32_t u) {
 // from: the 2^(n-1) - n even words at 3 or more from the seed.
 std::vector<int32_t> counts_at_even_distance(const SearchParams& params,
                                              const Engine& engine,
-                                             SweepMethod asked, SeedRange range,
+                                             SweepMethod method,
+                                             SeedRange range,
                                              const SweepOptions& options) {
   const SweepProgress& progress = options.progress;
   const SearchParams shorter{params.size - 1, params.distance - 1};
@@ -312,8 +315,7 @@ std::vector<int32_t> counts_at_even_distance(const SearchParams& params,
         .progress = part_of(progress, shorter_share, 1 - shorter_share),
         .member_bound = options.member_bound,
         .buffers = options.buffers};
-    count_by_kernels(shorter, nullptr, own, engine,
-                     method_that_fits(shorter, kernels_for(engine.isa), asked),
+    count_by_kernels(shorter, nullptr, own, engine, method,
                      SeedLanes::odd_weight, own_options, shorter_range,
                      own_counts.data());
   }
@@ -329,9 +331,8 @@ std::vector<int32_t> counts_at_even_distance(const SearchParams& params,
   return counts;
 }
 
-// The method asked is fitted to the memory of the sweeps it runs.
 std::vector<int32_t> plain_counts(const SearchParams& params,
-                                  const Engine& engine, SweepMethod asked,
+                                  const Engine& engine, SweepMethod method,
                                   SeedRange range,
                                   const SweepOptions& options) {
   const int32_t words = space_size(params);
@@ -345,12 +346,11 @@ std::vector<int32_t> plain_counts(const SearchParams& params,
   // seed's complement lies at distance n >= d, so some word joins it.
   if (options.member_bound == 2) return std::vector<int32_t>(seeds, 2);
   if (params.distance % 2 == 0) {
-    return counts_at_even_distance(params, engine, asked, range, options);
+    return counts_at_even_distance(params, engine, method, range, options);
   }
   std::vector<int32_t> counts(seeds, 0);
-  count_by_kernels(params, nullptr, {}, engine,
-                   method_that_fits(params, kernels_for(engine.isa), asked),
-                   SeedLanes::consecutive, options, range, counts.data());
+  count_by_kernels(params, nullptr, {}, engine, method, SeedLanes::consecutive,
+                   options, range, counts.data());
   return counts;
 }
 
@@ -382,14 +382,11 @@ std::vector<int32_t> counts_of_seeds(const SearchSpace& space,
       range.seed_count > space.word_count() - range.first_seed) {
     throw std::invalid_argument("counts_of_seeds: no such seeds to count");
   }
-  const SweepMethod asked =
+  const SweepMethod method =
       options.method ? *options.method : quickest_method(space, engine);
   return space.constrained()
-             ? constrained_counts(
-                   space, engine,
-                   method_that_fits(params, kernels_for(engine.isa), asked),
-                   range, options)
-             : plain_counts(params, engine, asked, range, options);
+             ? constrained_counts(space, engine, method, range, options)
+             : plain_counts(params, engine, method, range, options);
 }
 
 SeedSweep sweep_all_seeds(const SearchSpace& space, const Engine& engine,
