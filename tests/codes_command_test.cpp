@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -240,6 +241,40 @@ TEST(HammingCodes, SameAnswersOnEveryPath) {
       const ProgramRun run = run_program(HAMMING_CODES, options);
       EXPECT_EQ(run.exit_status, 0) << name_of(engine);
       EXPECT_EQ(run.out, first.out) << name_of(engine) << " " << args[0];
+    }
+  }
+}
+
+// Every size to 11 at every distance, on every path, against a plain
+// bitset search that shares no code with the engine (bench/bitset_search.cpp).
+TEST(HammingCodes, TableAgreesWithAPlainBitsetSearch) {
+  for (int size = 1; size <= 11; ++size) {
+    ProgramOptions plain;
+    plain.args = {std::to_string(size)};
+    const ProgramRun expected = run_program(BITSET_SEARCH, plain);
+    ASSERT_EQ(expected.exit_status, 0) << expected.err;
+    std::string expected_csv;
+    // "distance members seed" lines, as the table's first columns.
+    for (std::string line : lines_of(expected.out)) {
+      std::replace(line.begin(), line.end(), ' ', ',');
+      expected_csv += std::to_string(size);
+      expected_csv += ',';
+      expected_csv += line;
+      expected_csv += '\n';
+    }
+    for (const Engine& engine : every_engine()) {
+      ProgramOptions options = options_for(engine);
+      options.args = {"--table", std::to_string(size),
+                      "0-" + std::to_string(size + 1), "--format", "csv"};
+      const ProgramRun run = run_program(HAMMING_CODES, options);
+      ASSERT_EQ(run.exit_status, 0) << name_of(engine);
+      std::string answers;
+      for (const std::string& line : lines_of(run.out)) {
+        if (line.rfind("size", 0) == 0) continue;  // the header
+        // size,distance,members,seed,best_known_lower,best_known_upper
+        answers += line.substr(0, line.rfind(',', line.rfind(',') - 1)) + "\n";
+      }
+      EXPECT_EQ(answers, expected_csv) << name_of(engine) << " size " << size;
     }
   }
 }
