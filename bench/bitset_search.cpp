@@ -28,58 +28,54 @@ struct Answer {
 };
 
 // The words of the bitset within `radius` of a codeword, and for each the
-// codewords of that word within reach. A word offset (XORed with the
-// codeword's word index) leads to a later word exactly when its highest bit
-// is clear in that index: the pass never reads an earlier word again, so
-// offsets are kept by their highest bit and only the later ones are applied.
+// codewords of that word within reach, from a small table of low-bit masks.
 class Neighbourhood {
  public:
-  Neighbourhood(int size, int radius)
-      : high_bits_(std::max(size - low_bits, 0)), by_top_bit_(high_bits_ + 1) {
-    std::array<std::array<uint64_t, 64>, low_bits + 1> near_low{};
+  Neighbourhood(int size, int radius) : own_left_(std::min(radius, low_bits)) {
     for (int left = 0; left <= low_bits; ++left) {
       for (int x = 0; x < 64; ++x) {
         for (int y = 0; y < 64; ++y) {
           if (std::popcount(static_cast<unsigned>(x ^ y)) <= left) {
-            near_low[left][x] |= uint64_t{1} << y;
+            near_low_[left][x] |= uint64_t{1} << y;
           }
         }
       }
     }
-    for (uint32_t offset = 0; offset < (uint32_t{1} << high_bits_); ++offset) {
+    const int high_bits = std::max(size - low_bits, 0);
+    for (uint32_t offset = 1; offset < (uint32_t{1} << high_bits); ++offset) {
       const int left = radius - std::popcount(offset);
-      if (left < 0) continue;
-      // Offset 0 (the codeword's own word) goes with top bit "none", last.
-      const int top = offset == 0
-                          ? high_bits_
-                          : static_cast<int>(std::bit_width(offset)) - 1;
-      by_top_bit_[top].push_back({offset, near_low[std::min(left, low_bits)]});
+      if (left >= 0) others_.push_back({offset, std::min(left, low_bits)});
     }
   }
 
-  // Clears every codeword within the radius of `word` (itself included) in
-  // its own word and the words after it, or in every word for a seed, which
-  // is a member before the pass starts.
-  void clear_around(uint32_t word, uint64_t* candidates,
-                    bool earlier_too = false) const {
+  // The codewords of its own word within the radius of a codeword
+  // (itself included), by its low bits.
+  uint64_t own_word_near(uint32_t low) const {
+    return near_low_[own_left_][low];
+  }
+
+  // Clears the codewords within the radius of `word` in every other word.
+  // Those before the pass's position are never read again; clearing them
+  // anyway costs less than a branch per word deciding which are.
+  void clear_other_words(uint32_t word, uint64_t* candidates) const {
     const uint32_t index = word >> low_bits;
     const uint32_t low = word & 63;
-    for (int top = 0; top <= high_bits_; ++top) {
-      const bool earlier = top < high_bits_ && ((index >> top) & 1) != 0;
-      if (earlier && !earlier_too) continue;
-      for (const Reach& reach : by_top_bit_[top]) {
-        candidates[index ^ reach.offset] &= ~reach.masks[low];
-      }
+    for (const Reach& reach : others_) {
+      candidates[index ^ reach.offset] &= ~near_low_[reach.left][low];
     }
   }
 
  private:
+  // A word offset (XORed with a codeword's word index) and the distance
+  // left for the low bits there.
   struct Reach {
     uint32_t offset;
-    std::array<uint64_t, 64> masks;  // by the codeword's low bits
+    int left;
   };
-  int high_bits_;
-  std::vector<std::vector<Reach>> by_top_bit_;
+  int own_left_;
+  // near_low_[left][x]: the low bits within `left` of x.
+  std::array<std::array<uint64_t, 64>, low_bits + 1> near_low_{};
+  std::vector<Reach> others_;
 };
 
 Answer search(int size, int distance) {
@@ -92,15 +88,16 @@ Answer search(int size, int distance) {
   Answer best;
   for (uint32_t seed = 0; seed < space; ++seed) {
     std::fill(candidates.begin(), candidates.end(), full_word);
-    near.clear_around(seed, candidates.data(), true);
+    candidates[seed >> low_bits] &= ~near.own_word_near(seed & 63);
+    near.clear_other_words(seed, candidates.data());
     int64_t members = 1;
     for (std::size_t w = 0; w < words; ++w) {
-      while (candidates[w] != 0) {
-        const auto word = static_cast<uint32_t>(
-            (w << low_bits) |
-            static_cast<unsigned>(std::countr_zero(candidates[w])));
-        near.clear_around(word, candidates.data());
-        ++members;
+      // The word in a register while its members are taken.
+      for (uint64_t here = candidates[w]; here != 0; ++members) {
+        const auto low = static_cast<uint32_t>(std::countr_zero(here));
+        here &= ~near.own_word_near(low);
+        near.clear_other_words(static_cast<uint32_t>(w << low_bits) | low,
+                               candidates.data());
       }
     }
     if (members > best.members) best = {members, seed};
