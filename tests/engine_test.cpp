@@ -91,7 +91,11 @@ TEST(KernelBuilds, RequireEveryExtensionTheyWereCompiledWith) {
   }
   EXPECT_FALSE(has(baseline_kernels, CpuFeature::avx));
   EXPECT_EQ(avx2_kernels.seeds_per_group, 256);
-  EXPECT_EQ(avx512_kernels.seeds_per_group, 512);
+  // The AVX-512 path's dilation is the AVX2 build's.
+  EXPECT_EQ(avx512_kernels.seeds_per_group, 256);
+  EXPECT_EQ(avx512_kernels.count_dilation_groups,
+            avx2_kernels.count_dilation_groups);
+  EXPECT_NE(avx512_kernels.count_scan_groups, avx2_kernels.count_scan_groups);
 #endif
   EXPECT_EQ(baseline_kernels.seeds_per_group, 128);
 }

@@ -23,12 +23,12 @@ std::vector<Isa> runnable_isas();
 // path this CPU cannot run.
 Isa isa_named(std::string_view name);
 
-// What a path's kernel build exports (engine/kernels/kernel_set.h).
+// The kernels a path runs (engine/kernels/kernel_set.h).
 struct KernelSet;
 
-// The build of a path; throws EngineError when it cannot run here.
+// The kernels of a path; throws EngineError when it cannot run here.
 const KernelSet& kernels_for(Isa isa);
 
-// The build of a path whether or not this CPU runs it; nullptr where this
+// The kernels of a path whether or not this CPU runs them; nullptr where this
 // architecture has none.
 const KernelSet* kernel_build_of(Isa isa);

@@ -31,7 +31,10 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
   auto work = [&](std::size_t w) {
     ran[w] = 1;
     try {
-      kernels.count_groups(job, counts, kept != nullptr ? &kept[w] : nullptr);
+      const auto count_groups = job.method == SweepMethod::scan
+                                    ? kernels.count_scan_groups
+                                    : kernels.count_dilation_groups;
+      count_groups(job, counts, kept != nullptr ? &kept[w] : nullptr);
     } catch (...) {
       failures[w] = std::current_exception();
     }

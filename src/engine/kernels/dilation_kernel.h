@@ -176,9 +176,9 @@ class SeedCounters {
   int pending_ = 0;
 };
 
-// Divide and conquer on the codeword bits, 512 seeds at a time. Solving the
-// lower half of a block decides all its members; a lower member excludes the
-// upper codewords within distance d-2 in the remaining bits, which is the
+// Divide and conquer on the codeword bits, a group of seeds at a time. Solving
+// the lower half of a block decides all its members; a lower member excludes
+// the upper codewords within distance d-2 in the remaining bits, which is the
 // radius-(d-2) dilation of the lower member set. Dilations of every radius up
 // to d-2 are kept per block and merged level by level:
 //   dilate_j(L + U)[low] = dilate_j(L) | dilate_{j-1}(U), and symmetrically.

@@ -105,34 +105,37 @@ KeptSweep& sweep_for(const KernelJob& job, std::unique_ptr<KernelBuffers>* kept,
   return *mine;
 }
 
-void count_groups(const KernelJob& job, int32_t* counts,
-                  std::unique_ptr<KernelBuffers>* kept) {
-  std::unique_ptr<KeptSweep> own;
-  KeptSweep& kept_sweep = sweep_for(job, kept, own);
+// The seeds (by index) of group g of a job.
+std::pair<int32_t, int32_t> seeds_of_group(const KernelJob& job, int32_t g) {
   const int32_t seed_indices = int32_t{1} << job.size;
   const int32_t per_group = group_seeds(job.method, lanes_per_group);
-  const auto seeds_of = [&](int32_t g) {
-    return std::pair{g * per_group,
-                     std::min(seed_indices, (g + 1) * per_group)};
-  };
-  if (job.method == SweepMethod::scan) {
-    ScanSweep& sweep = *kept_sweep.scan;
-    take_groups(job, [&](int32_t g) {
-      const auto [first, end] = seeds_of(g);
-      for (int32_t seed = first; seed < end; ++seed) {
-        if (is_wanted(job, seed)) {
-          counts[seed - job.first_seed] =
-              job.seed_lanes == SeedLanes::odd_weight
-                  ? sweep.count_of_odd_weight_seed(seed, job.member_bound)
-                  : sweep.count_from(seed, job.member_bound);
-        }
-      }
-    });
-    return;
-  }
-  DilationSweep& sweep = *kept_sweep.dilation;
+  return {g * per_group, std::min(seed_indices, (g + 1) * per_group)};
+}
+
+void count_scan_groups(const KernelJob& job, int32_t* counts,
+                       std::unique_ptr<KernelBuffers>* kept) {
+  std::unique_ptr<KeptSweep> own;
+  ScanSweep& sweep = *sweep_for(job, kept, own).scan;
   take_groups(job, [&](int32_t g) {
-    const auto [first, end] = seeds_of(g);
+    const auto [first, end] = seeds_of_group(job, g);
+    for (int32_t seed = first; seed < end; ++seed) {
+      if (is_wanted(job, seed)) {
+        counts[seed - job.first_seed] =
+            job.seed_lanes == SeedLanes::odd_weight
+                ? sweep.count_of_odd_weight_seed(seed, job.member_bound)
+                : sweep.count_from(seed, job.member_bound);
+      }
+    }
+  });
+}
+
+#if !defined(SWEEP_DILATION_ELSEWHERE)
+void count_dilation_groups(const KernelJob& job, int32_t* counts,
+                           std::unique_ptr<KernelBuffers>* kept) {
+  std::unique_ptr<KeptSweep> own;
+  DilationSweep& sweep = *sweep_for(job, kept, own).dilation;
+  take_groups(job, [&](int32_t g) {
+    const auto [first, end] = seeds_of_group(job, g);
     for (int32_t seed = first; seed < end; ++seed) {
       if (is_wanted(job, seed)) {
         sweep.count_group(g, job.seed_lanes, job.first_seed, job.seed_end,
@@ -142,10 +145,17 @@ void count_groups(const KernelJob& job, int32_t* counts,
     }
   });
 }
+#endif
 
+// A build whose path runs another build's dilation (SWEEP_DILATION_ELSEWHERE)
+// compiles none of its own.
 KernelSet make_kernel_set() {
-  return {lanes_per_group, features_of_this_build(), count_groups, grow_members,
-          scan_pair_rows};
+#if defined(SWEEP_DILATION_ELSEWHERE)
+  constexpr auto count_dilation_groups = nullptr;
+#endif
+  return {lanes_per_group,       features_of_this_build(),
+          count_dilation_groups, count_scan_groups,
+          grow_members,          scan_pair_rows};
 }
 
 }  // namespace

@@ -90,18 +90,22 @@ class KernelBuffers {
   virtual void keep_only_for(const KernelJob& job) = 0;
 };
 
+// What a path runs: its own build's kernels, except where the path takes
+// its dilation from another build (isa.cpp says which and why).
 struct KernelSet {
   // Seeds settled at once by the dilation method, one bit each (the scan's
   // groups are of scan_seeds_per_group).
   int32_t seeds_per_group;
   // Extensions the build was compiled with; the CPU must have all of them.
   CpuFeatures required_features;
-  // The dilation method needs 2 <= distance < size and size >= 3; the scan
-  // needs 1 <= distance.
+  // Count the groups of a job by its method. The dilation method needs
+  // 2 <= distance < size and size >= 3; the scan needs 1 <= distance.
   // `kept`, where not null, holds the worker's sweep between calls: used
   // again when it serves the same job, replaced when not.
-  void (*count_groups)(const KernelJob& job, int32_t* counts,
-                       std::unique_ptr<KernelBuffers>* kept);
+  void (*count_dilation_groups)(const KernelJob& job, int32_t* counts,
+                                std::unique_ptr<KernelBuffers>* kept);
+  void (*count_scan_groups)(const KernelJob& job, int32_t* counts,
+                            std::unique_ptr<KernelBuffers>* kept);
   // Appends the members of the code grown from seed (or from the start
   // words alone, for a negative seed), ascending. Needs 1 <= distance.
   void (*grow_members)(int32_t size, int32_t distance, const WordClass* classes,
