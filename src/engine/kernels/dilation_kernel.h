@@ -409,9 +409,12 @@ class DilationSweep {
 
   // Radii lowest .. lowest + count - 1 merged in one pass, from radii
   // lowest - 2 .. lowest + count - 1 of the quarters (lowest - 2 only where
-  // it is a radius, `diagonal`): every value of a position's four quarters
-  // is read before any is written, and no other position reads them, so
-  // the block is merged in place.
+  // it is a radius, `diagonal`). The block's radius j reads the quarters'
+  // radii j - 2 .. j, so the radii go up in turn holding the quarters'
+  // values of three radii, which stay in registers where those of every
+  // radius would not. The quarters' radius j is read just before the
+  // block's radius j is written over it (in place: no other position reads
+  // them).
   template <int count, bool diagonal>
   void merge_quarter_radii(int32_t start, int32_t quarter, int k, int lowest) {
     constexpr int inputs = count + 2;
@@ -422,17 +425,29 @@ class DilationSweep {
     std::array<Lanes*, count> out{};
     for (int c = 0; c < count; ++c) out[c] = slot(lowest + c);
     for (int32_t i = start; i < start + quarter; ++i) {
-      std::array<std::array<Lanes, inputs>, 4> v{};
-      for (int b = 0; b < 4; ++b) {
-        for (int c = diagonal ? 0 : 1; c < inputs; ++c) {
-          v[b][c] = in[c][i + b * quarter];
-        }
+      // window[w][b]: quarter b's radius lowest - 2 + c + w, for radius
+      // lowest + c of the block.
+      std::array<std::array<Lanes, 4>, 3> window{};
+      for (int w = 0; w < 2; ++w) {
+        if (w == 0 && !diagonal) continue;
+        for (int b = 0; b < 4; ++b) window[w][b] = in[w][i + b * quarter];
       }
-      for (int a = 0; a < 4; ++a) {
-        for (int c = 0; c < count; ++c) {
-          out[c][i + a * quarter] =
-              v[a][c + 2] | v[a ^ 1][c + 1] | v[a ^ 2][c + 1] | v[a ^ 3][c];
+      // Unrolled, so that the window lives in registers.
+#pragma GCC unroll 8
+      for (int c = 0; c < count; ++c) {
+        // Above radius k a quarter's radius is its radius k, held already
+        // (and maybe written over as the block's).
+        if (lowest + c <= k) {
+          for (int b = 0; b < 4; ++b) window[2][b] = in[c + 2][i + b * quarter];
+        } else {
+          window[2] = window[1];
         }
+        for (int a = 0; a < 4; ++a) {
+          out[c][i + a * quarter] = window[2][a] | window[1][a ^ 1] |
+                                    window[1][a ^ 2] | window[0][a ^ 3];
+        }
+        window[0] = window[1];
+        window[1] = window[2];
       }
     }
   }
