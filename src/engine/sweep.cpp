@@ -28,12 +28,12 @@ void run_workers(const KernelSet& kernels, const KernelJob& job,
   std::vector<char> ran(failures.size(), 0);
   std::unique_ptr<KernelBuffers>* kept =
       buffers != nullptr ? buffers->for_job(job, failures.size()) : nullptr;
+  const auto count_groups = job.method == SweepMethod::scan
+                                ? kernels.count_scan_groups
+                                : kernels.count_dilation_groups;
   auto work = [&](std::size_t w) {
     ran[w] = 1;
     try {
-      const auto count_groups = job.method == SweepMethod::scan
-                                    ? kernels.count_scan_groups
-                                    : kernels.count_dilation_groups;
       count_groups(job, counts, kept != nullptr ? &kept[w] : nullptr);
     } catch (...) {
       failures[w] = std::current_exception();
