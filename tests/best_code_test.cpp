@@ -12,6 +12,7 @@
 #include "engine/pair_scan.h"
 #include "engine/sweep.h"
 #include "engine_settings.h"
+#include "library/best_count.h"
 #include "library/constructions.h"
 #include "library/known_codes.h"
 #include "library/queries.h"
@@ -204,6 +205,43 @@ TEST(BestCodes, LimitedSpacesAndRepeatedRuns) {
         EXPECT_EQ(best.members, *first);
       }
       first = best.members;
+    }
+  }
+}
+
+// The most members a limited space can hold, against the exact sizes of
+// constant-weight codes where Johnson's bound is met (Steiner systems and
+// packings: A(15,4,3) = 35, A(16,4,4) = 140, A(13,4,3) = 26, A(12,4,3) =
+// 20, A(14,4,2) = 7; weights below half the distance hold one word), and
+// never below a greedy code of the space.
+TEST(BestCodes, MostMembersOfALimitedSpaceIsABound) {
+  struct Case {
+    SearchParams params;
+    int64_t most;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{15, 4, {}, 3}, 35},
+           {{16, 4, {}, 4}, 140},
+           {{16, 3, {}, 12}, 140},  // complements: A(16,4,12) = A(16,4,4)
+           {{13, 4, {}, 3}, 26},
+           {{12, 4, {}, 3}, 20},
+           {{14, 4, {}, 2}, 7},
+           {{24, 4, {}, 1}, 1},
+           {{24, 16, {}, 8}, 3},
+           {{8, 3, {0, 255}}, 20},   // A(8,3)
+           {{4, 1, {0, 1, 2}}, 13},  // the words left
+       }) {
+    EXPECT_EQ(most_members(SearchSpace(c.params)), c.most)
+        << c.params.size << "/" << c.params.distance;
+  }
+  for (int32_t size = 1; size <= 10; ++size) {
+    for (int32_t weight = 0; weight <= size; ++weight) {
+      for (int32_t distance = 1; distance <= size + 1; ++distance) {
+        const SearchSpace space(SearchParams{size, distance, {}, weight});
+        EXPECT_LE(find_best_count(space, best_engine()).member_count,
+                  most_members(space))
+            << size << "/" << distance << " weight " << weight;
+      }
     }
   }
 }

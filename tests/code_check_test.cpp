@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -324,6 +325,60 @@ TEST(KnownCodes, EveryRowIsABoundAndTheIdentitiesHold) {
   EXPECT_EQ(known.size_of(8, 3)->upper, 20);
   EXPECT_EQ(known.size_of(16, 9)->upper, 6);
   EXPECT_FALSE(known.size_of(29, 3));
+}
+
+// The bounds hold together as bounds on A(n,d) must: one more bit at most
+// doubles a code (split it by the first bit), A(n, 2k - 1) = A(n + 1, 2k)
+// (a parity bit added or deleted), and A grows with n and falls with d.
+TEST(KnownCodes, TheBoundsAreConsistent) {
+  const KnownCodes known = KnownCodes::built_in();
+  for (int32_t n = 1; n < longest_known_length; ++n) {
+    for (int32_t d = 1; d <= n + 1; ++d) {
+      SCOPED_TRACE(std::to_string(n) + " " + std::to_string(d));
+      const KnownSize here = *known.size_of(n, d);
+      const KnownSize longer = *known.size_of(n + 1, d);
+      EXPECT_LE(longer.upper, 2 * here.upper);
+      EXPECT_LE(here.lower, longer.lower);
+      EXPECT_LE(here.upper, longer.upper);
+      const KnownSize farther = *known.size_of(n, d + 1);
+      EXPECT_LE(farther.lower, here.lower);
+      EXPECT_LE(farther.upper, here.upper);
+      if (d % 2 == 1) {
+        const KnownSize extended = *known.size_of(n + 1, d + 1);
+        EXPECT_EQ(extended.lower, here.lower);
+        EXPECT_EQ(extended.upper, here.upper);
+      }
+    }
+  }
+}
+
+// The table built in is the one the project keeps, and the shared table of
+// best known codes with its sources, row by row.
+TEST(KnownCodes, AgreeWithTheTablesRowByRow) {
+  const KnownCodes known = KnownCodes::built_in();
+  for (const char* path : {KNOWN_CODES_DATA, SHARED_KNOWN_CODES}) {
+    std::ifstream table(path);
+    if (!table && std::string(path) == SHARED_KNOWN_CODES) {
+      GTEST_SKIP() << "no shared table at " << path;
+    }
+    ASSERT_TRUE(table) << path;
+    std::string header;
+    std::getline(table, header);
+    ASSERT_EQ(header, "n\td\tlower\tupper\tsource") << path;
+    int rows = 0;
+    int32_t n = 0;
+    int32_t d = 0;
+    int64_t lower = 0;
+    int64_t upper = 0;
+    for (std::string source; table >> n >> d >> lower >> upper >> source;) {
+      const std::optional<KnownSize> size = known.size_of(n, d);
+      ASSERT_TRUE(size) << path << ": " << n << " " << d;
+      EXPECT_EQ(size->lower, lower) << path << ": " << n << " " << d;
+      EXPECT_EQ(size->upper, upper) << path << ": " << n << " " << d;
+      ++rows;
+    }
+    EXPECT_EQ(rows, 434) << path;
+  }
 }
 
 // No greedy code can beat the best possible: over every size and distance

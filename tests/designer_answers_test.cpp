@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -288,6 +291,86 @@ TEST(BestCodes, ReachTheBestKnownSizesUpToSixteenBits) {
     EXPECT_GE(count, std::stoll(greedy_rows[r].substr(cells[0].size() +
                                                       cells[1].size() + 2)))
         << rows[r];
+  }
+}
+
+// The cells (n, d) for odd d and (n + 1, d + 1) hold codes of the same
+// sizes: a parity bit added or one bit deleted carries each cell's codes to
+// the other. Whichever is asked, --best answers alike, at its default
+// effort, up to 16 bits.
+TEST(BestCodes, CellsOneParityBitApartAnswerAlike) {
+  const ProgramRun run =
+      codes({"--table", "1-17", "1-18", "--best", "--format", "csv"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::map<std::pair<int, int>, int64_t> counts;
+  const std::vector<std::string> rows = lines_of(run.out);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    std::istringstream row(rows[r]);
+    std::vector<std::string> cells;
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 3u) << rows[r];
+    counts[{std::stoi(cells[0]), std::stoi(cells[1])}] = std::stoll(cells[2]);
+  }
+  for (int n = 1; n <= 16; ++n) {
+    for (int d = 1; d <= n + 1; d += 2) {
+      EXPECT_EQ(counts.at({n, d}), counts.at({n + 1, d + 1}))
+          << n << "/" << d << " against " << n + 1 << "/" << d + 1;
+    }
+  }
+}
+
+// The local search's 2592 words at 16 bits, distance 3, with a parity bit
+// are a code of 17 bits at distance 4: the answer there, and the fewest
+// bits for 2592 words at distance 4.
+TEST(BestCodes, AParityBitCarriesACodeToTheNextCell) {
+  const ProgramRun run = codes({"17", "4", "--best"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::vector<std::string> lines = lines_of(run.out);
+  EXPECT_EQ(lines.at(1),
+            "best code: 2592 members, found by local search (seed 1, effort "
+            "2 s) from the (u | u+v) construction from [the even-weight words "
+            "of 8 bits] and [the conference-matrix code (9 bits, 20 words, "
+            "distance 4), punctured] at 16 bits and distance 3, then extended "
+            "by a parity bit");
+  // Each member's line: its bits, then its value. Checked pair by pair.
+  std::vector<uint32_t> members;
+  for (const std::string& line : lines) {
+    if (line.size() > 18 && line[17] == ' ' &&
+        line.find_first_not_of("01") == 17) {
+      members.push_back(static_cast<uint32_t>(std::stoul(line.substr(18))));
+    }
+  }
+  ASSERT_EQ(members.size(), 2592u);
+  int nearest = 17;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t j = i + 1; j < members.size(); ++j) {
+      nearest = std::min(nearest, std::popcount(members[i] ^ members[j]));
+    }
+  }
+  EXPECT_EQ(nearest, 4);
+  const ProgramRun words = codes({"--words", "2592", "4", "--best"});
+  ASSERT_EQ(words.exit_status, 0) << words.err;
+  EXPECT_EQ(lines_of(words.out).at(2),
+            "17 bits is the fewest: A(16,4) = 2048 < 2592");
+}
+
+// A limited space that holds no more than greedy finds (one word of weight
+// 1 at distance 4) is not searched further: --best takes the memory the
+// greedy answer takes, not that of moving constructions into 24 bits.
+TEST(BestCodes, SpacesTooSmallForMoreCostNoMoreThanGreedy) {
+  if (!measuring_program_memory()) GTEST_SKIP() << "memory not the program's";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{
+           {"24", "4", "--weight", "1"},
+           {"24", "16", "--weight", "8"},
+           {"--words", "3", "4", "--weight", "1"}}) {
+    const ProgramRun greedy = codes(args);
+    std::vector<std::string> best_args = args;
+    best_args.insert(best_args.end(), {"--best", "--effort", "0"});
+    const ProgramRun best = codes(best_args);
+    EXPECT_EQ(best.exit_status, greedy.exit_status) << best.err;
+    EXPECT_LT(best.peak_memory_kb, greedy.peak_memory_kb * 5 / 4 + 8192)
+        << args[0] << " " << args[1];
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include "engine/local_search.h"
 #include "engine/pair_scan.h"
-#include "library/code_check.h"
 #include "library/constructions.h"
 #include "library/known_codes.h"
 #include "library/word_list.h"
@@ -27,15 +26,7 @@ struct Placed {
 
 class Placer {
  public:
-  explicit Placer(const SearchSpace& space) : space_(space) {
-    if (!space.constrained()) return;
-    in_space_.assign(std::size_t{1} << space.size(), 0);
-    const std::vector<WordClass>& classes = space.classes();
-    for (std::size_t word = 0; word < classes.size(); ++word) {
-      in_space_[word] = classes[word] != WordClass::outside ? 1 : 0;
-    }
-    walsh_hadamard_transform(in_space_);
-  }
+  explicit Placer(const SearchSpace& space) : space_(space) {}
 
   // The translate with the most words in the space (the smallest t among
   // equals); nothing where no translate holds every start word.
@@ -50,7 +41,8 @@ class Placer {
     std::vector<uint8_t> member(space_words, 0);
     for (int32_t word : words) member[static_cast<std::size_t>(word)] = 1;
     walsh_hadamard_transform(counts);
-    for (std::size_t i = 0; i < space_words; ++i) counts[i] *= in_space_[i];
+    const std::vector<int64_t>& in_space = transformed_space();
+    for (std::size_t i = 0; i < space_words; ++i) counts[i] *= in_space[i];
     walsh_hadamard_transform(counts);
     const std::vector<int32_t>& starts = space_.params().start_words;
     std::optional<uint32_t> best;
@@ -86,23 +78,39 @@ class Placer {
   }
 
  private:
+  // The space's words, transformed: made on the first placement, since
+  // most searches place nothing.
+  const std::vector<int64_t>& transformed_space() const {
+    if (in_space_.empty()) {
+      in_space_.assign(std::size_t{1} << space_.size(), 0);
+      const std::vector<WordClass>& classes = space_.classes();
+      for (std::size_t word = 0; word < classes.size(); ++word) {
+        in_space_[word] = classes[word] != WordClass::outside ? 1 : 0;
+      }
+      walsh_hadamard_transform(in_space_);
+    }
+    return in_space_;
+  }
+
   const SearchSpace& space_;
-  std::vector<int64_t> in_space_;  // transformed
+  mutable std::vector<int64_t> in_space_;
 };
 
-// The largest construction that fits the space, moved into it.
-std::optional<BestFound> best_construction(const SearchSpace& space) {
+// The largest construction that fits the space, moved into it, where it
+// holds more than `to_beat` words.
+std::optional<BestFound> best_construction(const SearchSpace& space,
+                                           std::size_t to_beat) {
   std::optional<BestFound> best;
   if (space.size() == 0) return best;
   const Placer placer(space);
   for (const BuiltCode& code :
        Constructions::built_in().codes_for(space.size(), space.distance())) {
-    // Largest first: none after this one can hold more.
-    if (best && code.words.size() <= best->members.size()) break;
+    // Largest first: none after this one can hold more, even if all its
+    // words land in the space.
+    if (code.words.size() <= to_beat) break;
     const std::optional<Placed> placed = placer.place(code.words);
-    if (!placed || (best && placed->words.size() <= best->members.size())) {
-      continue;
-    }
+    if (!placed || placed->words.size() <= to_beat) continue;
+    to_beat = placed->words.size();
     std::string source = code.recipe();
     if (placed->moved_by != 0) {
       source +=
@@ -165,17 +173,61 @@ std::string seconds_text(double seconds) {
   return text.str();
 }
 
-// What the local search started from, as a noun.
+// The pairs of members nearer than `distance`: each member's near words
+// looked up among the members, or pair by pair where there are fewer
+// pairs than near words, so that the check costs a small part of the
+// search that built the code.
+int64_t pairs_too_close(const std::vector<int32_t>& members, int32_t size,
+                        int32_t distance) {
+  const int32_t radius = std::min(distance - 1, size);
+  if (radius < 1 || members.size() < 2) return 0;
+  const auto count = static_cast<double>(members.size());
+  double near_words = 0;
+  for (int32_t weight = 1, binomial = 1; weight <= radius; ++weight) {
+    binomial = binomial * (size - weight + 1) / weight;
+    near_words += binomial;
+  }
+  int64_t too_close = 0;
+  if (count * near_words >= count * (count - 1) / 2) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      for (std::size_t j = i + 1; j < members.size(); ++j) {
+        const auto apart = static_cast<uint32_t>(members[i] ^ members[j]);
+        if (std::popcount(apart) <= radius) ++too_close;
+      }
+    }
+    return too_close;
+  }
+  std::vector<uint8_t> is_member(std::size_t{1} << size, 0);
+  for (int32_t member : members) {
+    is_member[static_cast<std::size_t>(member)] = 1;
+  }
+  const auto end = uint32_t{1} << size;
+  for (int32_t weight = 1; weight <= radius; ++weight) {
+    // Each pattern of this weight in ascending order (Gosper's step).
+    for (uint32_t pattern = (uint32_t{1} << weight) - 1; pattern < end;) {
+      for (int32_t member : members) {
+        too_close += is_member[static_cast<uint32_t>(member) ^ pattern];
+      }
+      const uint32_t lowest = pattern & (~pattern + 1);
+      const uint32_t ripple = pattern + lowest;
+      pattern = (((ripple ^ pattern) >> 2) / lowest) | ripple;
+    }
+  }
+  return too_close / 2;  // each pair seen from both ends
+}
+
 // A code of the space, keeping its distance, its start words among its
-// members: checked by the same check as any list of words.
-void check_built(const SearchSpace& space, const BestFound& found,
-                 const Engine& engine) {
+// members.
+void check_built(const SearchSpace& space, const BestFound& found) {
   const auto broken = [&](const std::string& why) {
     throw BrokenCode("the code " + found.built_by.description +
                      " fails its check: " + why);
   };
   const std::vector<int32_t>& members = found.members;
-  if (!std::is_sorted(members.begin(), members.end())) broken("not in order");
+  if (std::adjacent_find(members.begin(), members.end(),
+                         std::greater_equal<>()) != members.end()) {
+    broken("not in order, or words repeat");
+  }
   const std::vector<WordClass>& classes = space.classes();
   for (int32_t member : members) {
     if (member < 0 || member >= space.word_count()) broken("a word too long");
@@ -189,46 +241,34 @@ void check_built(const SearchSpace& space, const BestFound& found,
       broken("start word " + std::to_string(start) + " is missing");
     }
   }
-  if (space.size() == 0) {
-    if (members.size() > 1) broken("two words of 0 bits");
-    return;
-  }
-  WordList list;
-  list.size = space.size();
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    list.add(static_cast<uint64_t>(members[i]), static_cast<int64_t>(i) + 1);
-  }
-  const CodeCheck check = check_code(list, space.distance(), engine);
-  if (check.duplicate_words > 0) broken("words repeat");
-  if (!keeps_required_distance(check)) {
-    broken(std::to_string(check.too_close_count) + " pairs nearer than " +
+  if (const int64_t too_close =
+          pairs_too_close(members, space.size(), space.distance());
+      too_close > 0) {
+    broken(std::to_string(too_close) + " pairs nearer than " +
            std::to_string(space.distance()));
   }
 }
 
-}  // namespace
-
-BestFound build_best_code(const SearchSpace& space, const BestEffort& effort,
-                          const Engine& engine, const SweepProgress& progress,
-                          std::optional<int64_t> enough) {
-  // No code of the space holds more than A(n,d), nor need more than enough.
-  int64_t goal = std::numeric_limits<int64_t>::max();
-  if (const auto known =
-          KnownCodes::built_in().size_of(space.size(), space.distance())) {
-    goal = known->upper;
-  }
-  if (enough) goal = std::min(goal, *enough);
+// What the best method builds in the space alone, stopping at `goal`
+// members; `most` is the most the space can hold.
+BestFound build_in_space(const SearchSpace& space, const BestEffort& effort,
+                         const Engine& engine, const SweepProgress& progress,
+                         int64_t most, int64_t goal) {
   const auto reaches = [goal](const BestFound& found) {
     return static_cast<int64_t>(found.members.size()) >= goal;
   };
-  // The greedy code wins ties: it is the one with a seed. Where a
-  // construction reaches the goal, only the first seed's code (one pass)
-  // can tie it, and it is then the sweep's answer: the smallest seed.
-  std::optional<BestFound> best = best_construction(space);
+  // The first seed's code (one pass) is the sweep's answer where it holds
+  // the most the space can: no seed grows more, none before it. Otherwise
+  // a construction must beat it to count, and where one reaches the goal,
+  // only the first seed's code can tie it, as the smallest seed.
+  std::optional<BestFound> first = first_seed_code(space, engine);
+  if (first && static_cast<int64_t>(first->members.size()) >= most) {
+    return std::move(*first);
+  }
+  std::optional<BestFound> best =
+      best_construction(space, first ? first->members.size() : 0);
   if (best && reaches(*best)) {
-    if (auto first = first_seed_code(space, engine); first && reaches(*first)) {
-      best = std::move(*first);
-    }
+    if (first && reaches(*first)) best = std::move(*first);
   } else {
     BestFound greedy = greedy_code(space, engine, progress);
     if (!best || greedy.members.size() >= best->members.size()) {
@@ -254,6 +294,67 @@ BestFound build_best_code(const SearchSpace& space, const BestEffort& effort,
       best = std::move(searched);
     }
   }
-  check_built(space, *best, engine);
   return std::move(*best);
+}
+
+// The whole space one bit longer or shorter whose codes are this space's
+// codes with a parity bit added or one bit deleted: (n, d) for odd d and
+// (n + 1, d + 1) hold codes of the same sizes. Nothing for a limited space,
+// or below distance 3, where the greedy pass holds the most.
+std::optional<SearchSpace> parity_partner(const SearchSpace& space) {
+  const int32_t n = space.size();
+  const int32_t d = space.distance();
+  if (space.constrained() || d < 3 || d > n) return std::nullopt;
+  if (d % 2 == 1) {
+    if (n + 1 > largest_search_size) return std::nullopt;
+    return SearchSpace({n + 1, d + 1});
+  }
+  return SearchSpace({n - 1, d - 1});
+}
+
+// A code of the partner space carried into this one.
+BestFound carried_from(BestFound found, const SearchSpace& from,
+                       const SearchSpace& to) {
+  const bool extend = to.size() > from.size();
+  for (int32_t& word : found.members) {
+    word = extend ? word << 1 | (std::popcount(static_cast<uint32_t>(word)) & 1)
+                  : word >> 1;
+  }
+  std::sort(found.members.begin(), found.members.end());
+  const std::string step = " at " + std::to_string(from.size()) +
+                           " bits and distance " +
+                           std::to_string(from.distance()) + ", then " +
+                           (extend ? "extended by a parity bit" : "punctured");
+  if (found.built_by.method == BuildMethod::greedy) {
+    found.built_by = {BuildMethod::construction,
+                      "built from " + found.source + step};
+  } else {
+    found.built_by.description += step;
+  }
+  found.source += step;
+  found.seed = std::nullopt;
+  return found;
+}
+
+}  // namespace
+
+BestFound build_best_code(const SearchSpace& space, const BestEffort& effort,
+                          const Engine& engine, const SweepProgress& progress,
+                          std::optional<int64_t> enough) {
+  const int64_t most = most_members(space);
+  const int64_t goal = enough ? std::min(most, *enough) : most;
+  BestFound best = build_in_space(space, effort, engine, progress, most, goal);
+  // A code found in the partner space is one of this space too: whichever
+  // of the two is asked, the larger of their codes answers.
+  if (static_cast<int64_t>(best.members.size()) < goal) {
+    if (const std::optional<SearchSpace> partner = parity_partner(space)) {
+      BestFound other =
+          build_in_space(*partner, effort, engine, progress, most, goal);
+      if (other.members.size() > best.members.size()) {
+        best = carried_from(std::move(other), *partner, space);
+      }
+    }
+  }
+  check_built(space, best);
+  return best;
 }

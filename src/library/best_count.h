@@ -23,6 +23,12 @@ BestCode largest_count(const SearchSpace& space, const Engine& engine,
 // answers the same, sooner.
 int32_t member_bound(const SearchSpace& space);
 
+// The most members a code of the space can have, proven: A(n,d)'s upper
+// value, the words the space holds, and for words of one weight Johnson's
+// bound on codes of constant weight. The best method stops there, and does
+// not search a space for more words than it can hold.
+int64_t most_members(const SearchSpace& space);
+
 // How hard the best method tries: besides the greedy sweep and the known
 // constructions, a local search of `seconds` of effort, counted in steps
 // (steps_per_effort_second, about a second each on a 2024 laptop core) so

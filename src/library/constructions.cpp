@@ -52,6 +52,13 @@ std::vector<uint32_t> patterns_of_weight(int32_t size, int32_t weight) {
   return patterns;
 }
 
+// How many words of `size` bits have `weight` ones.
+double pattern_count(int32_t size, int32_t weight) {
+  double count = 1;
+  for (int32_t i = 0; i < weight; ++i) count = count * (size - i) / (i + 1);
+  return count;
+}
+
 // The distance between the two words closest to each other, and bits that
 // differ in the pairs that close: puncturing a bit outside `closest_bits`
 // keeps the distance. Only the distance is wanted, or the bits as well
@@ -78,6 +85,13 @@ ClosePairs close_pairs(const std::vector<int32_t>& words, int32_t size,
         if (distance < found.distance) found = {distance, 0};
         if (distance == found.distance) found.closest_bits |= apart;
       }
+      // No pair is nearer than at_least: one that near settles the
+      // distance, and closest pairs over every bit settle the bits.
+      if (found.distance <= at_least &&
+          (wanted == Wanted::distance ||
+           found.closest_bits == low_bits(size))) {
+        break;
+      }
     }
     return found;
   };
@@ -86,18 +100,20 @@ ClosePairs close_pairs(const std::vector<int32_t>& words, int32_t size,
   for (int32_t word : words) member[static_cast<std::size_t>(word)] = 1;
   double looked = 0;
   for (int32_t weight = std::max(at_least, 1); weight <= size; ++weight) {
-    const std::vector<uint32_t> patterns = patterns_of_weight(size, weight);
-    looked += count * static_cast<double>(patterns.size());
+    // Counted before the patterns are listed: there may be millions.
+    looked += count * pattern_count(size, weight);
     if (looked > count * count / 2) return by_pairs();
-    for (uint32_t pattern : patterns) {
-      for (int32_t word : words) {
+    const std::vector<uint32_t> patterns = patterns_of_weight(size, weight);
+    // Word by word, so that the closest pairs of the first few words,
+    // which often cover every bit already, end the search.
+    for (int32_t word : words) {
+      for (uint32_t pattern : patterns) {
         if (member[static_cast<uint32_t>(word) ^ pattern] == 0) continue;
         found = {weight, found.closest_bits | pattern};
         if (wanted == Wanted::distance ||
             found.closest_bits == low_bits(size)) {
           return found;
         }
-        break;
       }
     }
     if (found.distance == weight) return found;

@@ -16,7 +16,7 @@ struct KnownSize {
 
 inline constexpr int32_t longest_known_length = 28;
 
-// "A(8,3) = 20", or "5421 <= A(20,3) <= 6552" where only bounds are known.
+// "A(8,3) = 20", or "5632 <= A(17,3) <= 6551" where only bounds are known.
 std::string known_size_text(const KnownSize& size, int32_t n, int32_t d);
 
 class KnownCodes {

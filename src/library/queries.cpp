@@ -300,7 +300,8 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
     if (bound && bound->upper < k) continue;
     const std::optional<SearchSpace> space =
         space_if_sound(params_for(query.limits, size, query.distance));
-    if (!space) continue;
+    // Nor can a limited space that holds fewer.
+    if (!space || most_members(*space) < k) continue;
     if (query.best) {
       if (auto code = best_words(*space, query, engine, progress)) {
         return *code;
