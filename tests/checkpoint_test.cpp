@@ -1,5 +1,7 @@
 #include "cluster/checkpoint.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -143,6 +145,90 @@ TEST_F(Checkpoint, RefusesAFileItCannotTrust) {
   write({"some other file", "with lines"}, "");
   EXPECT_EQ(refusal(), named + " is not a checkpoint of hamming-codes");
   EXPECT_EQ(lines().at(0), "some other file");  // left as it was
+}
+
+// The checksum of a line's body, as the file writes it: FNV-1a, its low 32
+// bits in hex.
+std::string checksum_of(const std::string& body) {
+  uint64_t hash = 0xcbf29ce484222325;
+  for (const char c : body) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+  }
+  char text[9];
+  (void)std::snprintf(text, sizeof text, "%08llx",
+                      static_cast<unsigned long long>(hash & 0xffffffff));
+  return text;
+}
+
+// A line edited by hand, its checksum made anew, is refused where its
+// result cannot be its share's: a seed outside the share, a count past
+// what a code of the space can hold, a seed without a count.
+TEST_F(Checkpoint, RefusesALineItsShareCouldNotHaveWritten) {
+  NotingDealer first(2);
+  EXPECT_THROW(run(first), NotingDealer::Stopped);
+  const std::vector<std::string> recorded = lines();
+  // "KEY SHARE COUNT SEED REACHING CHECKSUM": share 1's line, forged.
+  const std::string key = recorded[3].substr(0, recorded[3].find(' '));
+  const std::vector<SeedRange> shares = sweep_shares(space_.params());
+  const std::string past_share =
+      std::to_string(shares[1].first_seed + shares[1].seed_count);
+  for (const std::string& result :
+       {"10 " + past_share + " -", std::string("10 5 -"),
+        "200000 " + std::to_string(shares[1].first_seed) + " -",
+        std::string("0 ") + std::to_string(shares[1].first_seed) + " -"}) {
+    std::vector<std::string> forged = recorded;
+    const std::string body = key + " 1 " + result;
+    forged[3] = body + " " + checksum_of(body);
+    write(forged, "");
+    NotingDealer inner;
+    try {
+      run(inner);
+      ADD_FAILURE() << "accepted " << result;
+    } catch (const CheckpointError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "checkpoint " + path_ + " is damaged at line 4")
+          << result;
+    }
+  }
+}
+
+// One run at a time: a second one on a file in use is refused at once,
+// and what the first wrote stays whole.
+TEST_F(Checkpoint, ASecondRunOnAFileInUseIsRefused) {
+  NotingDealer inner;
+  CheckpointDealer holding(path_, "17 9", inner);
+  NotingDealer other;
+  try {
+    CheckpointDealer second(path_, "17 9", other);
+    ADD_FAILURE() << "a second run was let in";
+  } catch (const CheckpointError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "checkpoint " + path_ + " is in use by another run");
+  }
+  EXPECT_EQ(lines().size(), 2u);  // the header, once
+}
+
+// Only a regular file keeps a checkpoint: a directory, a device or a FIFO
+// is refused at once, without reading or waiting on it.
+TEST_F(Checkpoint, RefusesWhatIsNotARegularFile) {
+  const std::string fifo = path_ + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& [path, message] :
+       std::vector<std::pair<std::string, std::string>>{
+           {::testing::TempDir(), "cannot open checkpoint " +
+                                      ::testing::TempDir() +
+                                      ": Is a directory"},
+           {"/dev/zero", "checkpoint /dev/zero is not a regular file"},
+           {fifo, "checkpoint " + fifo + " is not a regular file"}}) {
+    NotingDealer inner;
+    try {
+      CheckpointDealer refused(path, "17 9", inner);
+      ADD_FAILURE() << "accepted " << path;
+    } catch (const CheckpointError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+  std::filesystem::remove(fifo);
 }
 
 }  // namespace

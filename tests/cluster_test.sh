@@ -42,6 +42,12 @@ kill_and_resume() {  # expected-file checkpoint launch...
   local status=$?
   ((status != 0)) || fail "$*: ended before it was killed"
   [[ ! -s $work/killed.out ]] || fail "$*: a killed run printed an answer"
+  # The processes of a killed mpirun end a moment after it; until then
+  # they hold the file, and a run beside them is refused.
+  for _ in $(seq 300); do
+    flock -n "$checkpoint" true && break
+    sleep 0.1
+  done
   local records=$(($(wc -l <"$checkpoint") - 2))
   "$@" --checkpoint "$checkpoint" >"$work/resumed" ||
     fail "$*: the resumed run failed"
@@ -71,6 +77,23 @@ refused "checkpoint $work/checkpoint is damaged at line 3" \
   "$codes" "${question[@]}" --checkpoint "$work/checkpoint"
 refused "checkpoint $work/checkpoint answers another question: --table 17 5" \
   "$codes" 17 5 --checkpoint "$work/checkpoint"
+# Only a regular file keeps a checkpoint: one line, status 1, nothing read.
+refused "cannot open checkpoint $work: Is a directory" \
+  "$codes" 12 5 --checkpoint "$work"
+refused "checkpoint /dev/zero is not a regular file" \
+  "$codes" 12 5 --checkpoint /dev/zero
+# A write that fails (here past the file size limit) stops the run with the
+# cause, and the file resumes to the answer of a run never stopped.
+many_shares=(--table 10-16 2-8) # more than a kilobyte of lines
+(
+  ulimit -f 1
+  refused "cannot write checkpoint $work/limited: File too large" \
+    "$codes" "${many_shares[@]}" --checkpoint "$work/limited"
+) || exit 1
+"$codes" "${many_shares[@]}" --checkpoint "$work/limited" >"$work/resumed" ||
+  fail "a checkpoint cut at the file size limit did not resume"
+"$codes" "${many_shares[@]}" | cmp -s - "$work/resumed" ||
+  fail "a checkpoint cut at the file size limit resumed to another answer"
 # The format is no part of the question.
 rm "$work/checkpoint"
 "$codes" "${question[@]}" --checkpoint "$work/checkpoint" >/dev/null

@@ -1,14 +1,15 @@
 #include "cluster/checkpoint.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -107,6 +108,26 @@ std::optional<Record> record_of(std::string_view line) {
   return Record{std::string(fields[0]), *share, {*count, *seed, *reaching}};
 }
 
+// Whether a recorded result could be its share's: its seeds within the
+// share, its count within what a code of the space can hold, and a seed
+// reaching the goal only where one is sought. A line that passes its
+// checksum but not this was written by hand, or for other shares.
+bool fits_share(const ShareResult& result, const ShareTask& task,
+                const SeedRange& share) {
+  const auto inside = [&](const std::optional<int32_t>& seed) {
+    return !seed || (*seed >= share.first_seed &&
+                     *seed - share.first_seed < share.seed_count);
+  };
+  const int64_t most = task.aim.member_bound > 0
+                           ? task.aim.member_bound
+                           : int64_t{1} << task.params.size;
+  return result.best_count >= 0 && result.best_count <= most &&
+         inside(result.best_seed) && inside(result.first_reaching) &&
+         (!result.best_seed || result.best_count > 0) &&
+         (!result.first_reaching ||
+          (task.aim.goal > 0 && result.best_count >= task.aim.goal));
+}
+
 }  // namespace
 
 std::string sweep_key(const ShareTask& task) {
@@ -130,7 +151,38 @@ CheckpointDealer::CheckpointDealer(const std::string& path,
                                    const std::string& question,
                                    ShareDealer& inner)
     : path_(path), inner_(inner), last_sync_(std::chrono::steady_clock::now()) {
-  read_existing(printable(question));
+  // A write past the file size limit then fails, and is reported, instead
+  // of the signal ending the process without a word.
+  (void)std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    open_alone();
+    read_existing(printable(question));
+  } catch (...) {
+    if (fd_ >= 0) (void)close(fd_);
+    throw;
+  }
+}
+
+void CheckpointDealer::open_alone() {
+  const std::string named = "checkpoint " + printable(path_);
+  // Without blocking: a FIFO would wait for a writer before it is refused.
+  fd_ = open(path_.c_str(),
+             O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+             0644);
+  if (fd_ < 0) {
+    throw CheckpointError("cannot open " + named + ": " + std::strerror(errno));
+  }
+  struct stat status {};
+  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw CheckpointError(named + " is not a regular file");
+  }
+  // Two runs on one file would interleave their lines.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    throw CheckpointError(errno == EWOULDBLOCK
+                              ? named + " is in use by another run"
+                              : "cannot lock " + named + ": " +
+                                    std::strerror(errno));
+  }
 }
 
 CheckpointDealer::~CheckpointDealer() {
@@ -143,15 +195,16 @@ CheckpointDealer::~CheckpointDealer() {
 void CheckpointDealer::read_existing(const std::string& question) {
   const std::string named = "checkpoint " + printable(path_);
   std::string text;
-  {
-    std::ifstream file(path_, std::ios::binary);
-    if (file) {
-      text.assign(std::istreambuf_iterator<char>(file), {});
-      if (file.bad()) {
-        throw CheckpointError("cannot read " + named + ": " +
-                              std::strerror(errno));
-      }
+  for (char block[1 << 16];;) {
+    const ssize_t n =
+        pread(fd_, block, sizeof block, static_cast<off_t>(text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      throw CheckpointError("cannot read " + named + ": " +
+                            std::strerror(errno));
     }
+    if (n == 0) break;
+    text.append(block, static_cast<std::size_t>(n));
   }
   const std::string header =
       std::string(magic).append(question_label).append(question) + "\n";
@@ -189,13 +242,12 @@ void CheckpointDealer::read_existing(const std::string& question) {
         throw CheckpointError(named + " is damaged at line " +
                               std::to_string(line_number));
       }
-      recorded_[{record->key, record->share}] = record->result;
+      recorded_[{record->key, record->share}] = {record->result, line_number};
       good_end = end + 1;
     }
   }
-  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(good_end)) != 0 ||
-      lseek(fd_, 0, SEEK_END) < 0) {
+  // Every write appends, after what was read whole.
+  if (ftruncate(fd_, static_cast<off_t>(good_end)) != 0) {
     throw CheckpointError("cannot write " + named + ": " +
                           std::strerror(errno));
   }
@@ -231,7 +283,13 @@ void CheckpointDealer::deal(const ShareTask& task,
   for (const int32_t share : wanted) {
     const auto found = recorded_.find({key, share});
     if (found != recorded_.end()) {
-      done(share, found->second);
+      const auto& [result, line_number] = found->second;
+      if (!fits_share(result, task, shares[static_cast<std::size_t>(share)])) {
+        throw CheckpointError("checkpoint " + printable(path_) +
+                              " is damaged at line " +
+                              std::to_string(line_number));
+      }
+      done(share, result);
     } else {
       left.push_back(share);
     }
@@ -245,7 +303,7 @@ void CheckpointDealer::deal(const ShareTask& task,
       task, shares, left, count_here,
       [&](int32_t share, const ShareResult& result) {
         append(record_line(key, share, result));
-        recorded_[{key, share}] = result;
+        recorded_[{key, share}] = {result, 0};
         done(share, result);
       },
       left_progress);

@@ -9,8 +9,9 @@
 // Each line is appended whole and the file flushed to disk at most once a
 // second, so a crash at any byte leaves a last line that is torn (no line
 // end, or a wrong checksum): it is dropped and its share counted again. A
-// damaged line anywhere else, or a header for another question, refuses
-// the file.
+// damaged line anywhere else, a line whose result its share could not
+// have, or a header for another question, refuses the file. A run holds
+// the file alone (a lock), and only a regular file serves.
 
 #include <chrono>
 #include <map>
@@ -43,13 +44,23 @@ class CheckpointDealer : public ShareDealer {
   std::size_t recorded_shares() const { return recorded_.size(); }
 
  private:
+  // Opens the file for this run alone: a regular file (or a new one),
+  // locked against every other run.
+  void open_alone();
   void read_existing(const std::string& question);
   void append(const std::string& line);
+
+  // A share's result as read back, and its line in the file (0 for a line
+  // this run wrote).
+  struct Recorded {
+    ShareResult result;
+    int64_t line_number;
+  };
 
   std::string path_;
   ShareDealer& inner_;
   int fd_ = -1;
-  std::map<std::pair<std::string, int32_t>, ShareResult> recorded_;
+  std::map<std::pair<std::string, int32_t>, Recorded> recorded_;
   std::chrono::steady_clock::time_point last_sync_;
 };
 
