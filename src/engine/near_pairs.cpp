@@ -269,12 +269,13 @@ std::optional<Notes> near_by_blocks(const DistinctWords& words,
 
   std::vector<Notes> notes(workers);
   std::atomic<std::size_t> done{0};
+  StoppingProgress told(progress);
   next = 0;
   run_on_threads(workers, [&](std::size_t worker) {
     Notes& mine = notes[worker];
     mine.histogram.assign(static_cast<std::size_t>(radius) + 1, 0);
     Buckets buckets;
-    for (std::size_t c = next++; c < choices; c = next++) {
+    for (std::size_t c = next++; c < choices && !told.stopped(); c = next++) {
       const uint32_t choice = plan.choices[c];
       const uint64_t mask = choice_mask(plan, choice);
       buckets.fill(words, mask, bucket_bits);
@@ -303,11 +304,12 @@ std::optional<Notes> near_by_blocks(const DistinctWords& words,
         }
       }
       ++done;
-      if (worker == 0 && progress) {
-        progress(static_cast<double>(done) / static_cast<double>(choices));
+      if (worker == 0) {
+        told.tell(static_cast<double>(done) / static_cast<double>(choices));
       }
     }
   });
+  told.rethrow();
   for (std::size_t w = 1; w < workers; ++w) notes[0].merge(notes[w], limit);
   return std::move(notes[0]);
 }

@@ -48,8 +48,9 @@ PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
     return rest * (rest - (rest > 0 ? 1 : 0)) / 2;
   };
   const auto pairs = static_cast<double>(pairs_from(0));
+  StoppingProgress told(progress);
   auto work = [&](std::size_t worker) {
-    for (int64_t b = next_block.fetch_add(1); b < blocks;
+    for (int64_t b = next_block.fetch_add(1); b < blocks && !told.stopped();
          b = next_block.fetch_add(1)) {
       const PairRows rows{
           words.data(),       count,
@@ -58,14 +59,15 @@ PairStats scan_pairs(const std::vector<uint64_t>& words, int32_t close_below,
       kernels.scan_pair_rows(rows, block_stats[static_cast<std::size_t>(b)]);
       pairs_done.fetch_add(pairs_from(rows.first_row) -
                            pairs_from(rows.end_row));
-      if (worker == 0 && progress && pairs > 0) {
-        progress(static_cast<double>(pairs_done.load()) / pairs);
+      if (worker == 0 && pairs > 0) {
+        told.tell(static_cast<double>(pairs_done.load()) / pairs);
       }
     }
   };
   run_on_threads(
       static_cast<std::size_t>(std::clamp<int64_t>(engine.workers, 1, blocks)),
       work);
+  told.rethrow();
   PairStats total;
   for (const PairStats& block : block_stats) {
     merge_in_order(block, close_limit, total);

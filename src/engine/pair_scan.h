@@ -10,7 +10,8 @@
 #include "engine/pair_stats.h"
 
 // Told now and then, on the caller's thread, what share of the pairs is
-// done (0 to 1).
+// done (0 to 1). A callback that throws stops the scan (no worker takes
+// more), which then throws its exception.
 using PairProgress = std::function<void(double)>;
 
 // Every pair of `words`, on the engine's path and workers. Pairs nearer

@@ -205,6 +205,11 @@ BestEffort best_effort(double seconds, int64_t seed) {
     throw QueryError("search seed must not be negative: " +
                      std::to_string(seed));
   }
+  // As on the command line: a 32-bit number.
+  if (seed > INT32_MAX) {
+    throw QueryError("search seed must be at most 2147483647: " +
+                     std::to_string(seed));
+  }
   return {seconds, static_cast<uint64_t>(seed)};
 }
 

@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -55,20 +56,42 @@ auto without_gil(Query query) {
   }
 }
 
+// A Python int within 64 bits, or a ValueError naming the argument.
+int64_t int_argument(const py::handle value, const char* argument) {
+  if (!py::isinstance<py::int_>(value)) {
+    throw QueryError(std::string(argument) +
+                     " must hold ints: " + py::repr(value).cast<std::string>());
+  }
+  int overflow = 0;
+  const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+  if (overflow != 0) {
+    throw QueryError(std::string(argument) + " must hold 64-bit ints: " +
+                     py::repr(value).cast<std::string>());
+  }
+  return number;
+}
+
 // Words as given in Python: ints, or a range (step 1) taken whole.
-std::vector<WordRange> word_ranges(const std::optional<py::iterable>& words) {
+std::vector<WordRange> word_ranges(const std::optional<py::iterable>& words,
+                                   const char* argument) {
   std::vector<WordRange> ranges;
   if (!words) return ranges;
+  // A string is iterable, but its characters are no words.
+  if (py::isinstance<py::str>(*words) || py::isinstance<py::bytes>(*words)) {
+    throw QueryError(std::string(argument) +
+                     " must be ints or a range, not a string: " +
+                     py::repr(*words).cast<std::string>());
+  }
   if (PyRange_Check(words->ptr())) {
-    const auto start = words->attr("start").cast<int64_t>();
-    const auto stop = words->attr("stop").cast<int64_t>();
-    if (words->attr("step").cast<int64_t>() == 1) {
+    const int64_t start = int_argument(words->attr("start"), argument);
+    const int64_t stop = int_argument(words->attr("stop"), argument);
+    if (int_argument(words->attr("step"), argument) == 1) {
       if (start < stop) ranges.push_back({start, stop - 1});
       return ranges;
     }
   }
   for (const py::handle word : *words) {
-    const auto value = word.cast<int64_t>();
+    const int64_t value = int_argument(word, argument);
     ranges.push_back({value, value});
   }
   return ranges;
@@ -77,7 +100,8 @@ std::vector<WordRange> word_ranges(const std::optional<py::iterable>& words) {
 SpaceLimits limits_of(const std::optional<py::iterable>& exclude,
                       std::optional<int32_t> weight,
                       const std::optional<py::iterable>& include) {
-  return space_limits(word_ranges(exclude), weight, word_ranges(include));
+  return space_limits(word_ranges(exclude, "exclude"), weight,
+                      word_ranges(include, "include"));
 }
 
 py::object known_or_none(const std::optional<KnownSize>& known) {
@@ -106,12 +130,19 @@ struct Code {
 };
 
 // Integers (any Python int) or strings of 0s and 1s, read by the same rules
-// as a word list in a file, each item a line.
+// as a word list in a file, each item a line. An int is always a number
+// (written in hexadecimal, which no reading takes for 0s and 1s); only
+// strings are read as they look.
 WordList word_list_of(const py::iterable& words, std::optional<int32_t> size,
                       WordReading reading) {
   std::string text;
   for (const py::handle word : words) {
-    text += py::str(word).cast<std::string>();
+    if (py::isinstance<py::int_>(word)) {
+      text += py::str(py::module_::import("builtins").attr("hex")(word))
+                  .cast<std::string>();
+    } else {
+      text += py::str(word).cast<std::string>();
+    }
     text += '\n';
   }
   std::istringstream in(text);
@@ -128,9 +159,14 @@ py::dict histogram_dict(const std::vector<uint64_t>& histogram) {
 
 py::dict check_record(const CodeCheck& check) {
   const WordList& list = *check.list;
-  const auto pair = [&list](const WordPair& p) {
+  // Each item of the caller's list is a line: line n is item n - 1, blank
+  // and comment items counted.
+  const auto item = [&list](int64_t index) {
+    return list.line_of(static_cast<std::size_t>(index)) - 1;
+  };
+  const auto pair = [&list, &item](const WordPair& p) {
     py::dict record;
-    record["indices"] = py::make_tuple(p.first, p.second);
+    record["indices"] = py::make_tuple(item(p.first), item(p.second));
     record["words"] =
         py::make_tuple(list.words[static_cast<std::size_t>(p.first)],
                        list.words[static_cast<std::size_t>(p.second)]);
@@ -150,9 +186,11 @@ py::dict check_record(const CodeCheck& check) {
   record["best_known"] = known_or_none(check.best_known);
   py::list duplicates;
   for (const DuplicateWord& word : check.duplicates) {
+    py::list indices;
+    for (const auto index : word.indices) indices.append(item(index));
     duplicates.append(py::make_tuple(
-        list.words[static_cast<std::size_t>(word.indices.front())],
-        word.indices, word.count));
+        list.words[static_cast<std::size_t>(word.indices.front())], indices,
+        word.count));
   }
   record["duplicates"] = duplicates;
   record["duplicate_words"] = check.duplicate_words;
@@ -172,13 +210,27 @@ py::dict check_record(const CodeCheck& check) {
   return record;
 }
 
-// Sizes or distances: one int, or any iterable of ints.
-std::vector<int64_t> values_of(const py::object& values) {
-  if (py::isinstance<py::int_>(values)) return {values.cast<int64_t>()};
+// Sizes or distances: one int, or any iterable of ints, each checked as it
+// is taken, and no more than `most` of them: a huge range is refused at
+// once, never listed.
+std::vector<int64_t> values_of(const py::object& values, const char* argument,
+                               int64_t most,
+                               const std::function<void(int64_t)>& check) {
   std::vector<int64_t> all;
-  for (const py::handle value : py::iterable(values)) {
-    all.push_back(value.cast<int64_t>());
+  const auto take = [&](const py::handle value) {
+    const int64_t number = int_argument(value, argument);
+    check(number);
+    if (static_cast<int64_t>(all.size()) == most) {
+      throw QueryError(std::string(argument) + " must be at most " +
+                       std::to_string(most) + " values");
+    }
+    all.push_back(number);
+  };
+  if (py::isinstance<py::int_>(values)) {
+    take(values);
+    return all;
   }
+  for (const py::handle value : py::iterable(values)) take(value);
   return all;
 }
 
@@ -368,7 +420,7 @@ Returns a Code.)");
 smallest size at which some seed's code has K members, K of them from the
 smallest such seed (the start words first). Limits and best=True as for
 best_code(); with best=True, one_bit_fewer proves the size the fewest.
-Returns a Code; raises ValueError when no size up to 20 holds K words.)");
+Returns a Code; raises ValueError when no size up to 24 holds K words.)");
 
   m.def(
       "table",
@@ -380,9 +432,12 @@ Returns a Code; raises ValueError when no size up to 20 holds K words.)");
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
         const auto how = effort_of(best, effort, search_seed);
-        const std::vector<int64_t> size_list = values_of(sizes);
-        const std::vector<int64_t> distance_list = values_of(distances);
-        for (int64_t size : size_list) check_size(size);
+        const std::vector<int64_t> size_list =
+            values_of(sizes, "sizes", largest_search_size + 1,
+                      [](int64_t size) { check_size(size); });
+        const std::vector<int64_t> distance_list =
+            values_of(distances, "distances", table_distances,
+                      [](int64_t distance) { distance_of(distance); });
         const SpaceLimits limits = limits_of(exclude, weight, include);
         py::list records;
         for (int64_t size : size_list) {
@@ -483,8 +538,8 @@ Limits as for best_code().)");
           throw QueryError("size must be 1 to 64: " + std::to_string(*size));
         }
         const WordList list = word_list_of(words, size, reading);
-        const CodeCheck check = without_gil([&](const QueryProgress&) {
-          return check_code(list, distance, engine);
+        const CodeCheck check = without_gil([&](const QueryProgress& watch) {
+          return check_code(list, distance, engine, watch({0, 0}));
         });
         return check_record(check);
       },

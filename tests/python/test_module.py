@@ -3,6 +3,7 @@ step-by-step greedy search: the same answers, the same refusals."""
 
 import json
 import os
+import random
 import signal
 import subprocess
 import threading
@@ -159,6 +160,30 @@ def test_check_gives_the_commands_facts():
         (p["lines"][0] - 1, p["lines"][1] - 1) for p in shown["too_close"]]
     assert hc.check([0, 7, 25, 30])["dimension"] == 2
     assert hc.best_known(8, 3) == (20, 20)
+
+
+def test_check_reads_ints_as_numbers_and_counts_items_as_given():
+    # Ints are numbers, whatever their digits: 100 and 111 differ in 4 bits.
+    record = hc.check([100, 111])
+    assert (record["size"], record["minimum_distance"]) == (7, 3)
+    assert hc.check([0, 1, 10, 11])["words"] == 4
+    # Strings are lines: comments and blank ones are skipped, but indices
+    # are those of the caller's list.
+    record = hc.check(["# header", "000", "", "111", "110"], distance=2)
+    assert record["closest_pair"]["indices"] == (3, 4)
+    assert [p["indices"] for p in record["too_close"]] == [(3, 4)]
+    assert hc.check(["101", "# x", "101", "000"])["duplicates"] == [
+        (5, [0, 2], 2)]
+
+
+def test_huge_tables_are_refused_at_once():
+    start = time.monotonic()
+    with pytest.raises(ValueError, match="size must be 0 to 24: 25"):
+        hc.table(range(0, 2**31), 3)
+    with pytest.raises(ValueError,
+                       match="distances must be at most 100 values"):
+        hc.table(8, range(0, 2**31))
+    assert time.monotonic() - start < 1.0
     assert hc.best_known(29, 3) is None
 
 
@@ -185,6 +210,14 @@ def test_check_gives_the_commands_facts():
     (lambda: hc.check(["0101", "x"]),
      "words:2: not a word: 'x' (0s and 1s, a decimal number, 0x or 0b)"),
     (lambda: hc.check([1, 2], size=65), "size must be 1 to 64: 65"),
+    (lambda: hc.best_code(8, 3, exclude="0,255"),
+     "exclude must be ints or a range, not a string: '0,255'"),
+    (lambda: hc.best_code(8, 3, exclude=[None]),
+     "exclude must hold ints: None"),
+    (lambda: hc.best_code(8, 3, include=[2**64]),
+     "include must hold 64-bit ints: 18446744073709551616"),
+    (lambda: hc.best_code(8, 3, best=True, search_seed=2**32),
+     "search seed must be at most 2147483647: 4294967296"),
 ])
 def test_bad_arguments_raise_value_error_with_the_commands_message(call,
                                                                     message):
@@ -204,6 +237,20 @@ def test_ctrl_c_stops_a_long_search():
     timer.join()
     # The engine is sound after it.
     assert hc.best_code(8, 3).code_size == 17
+
+
+def test_ctrl_c_stops_a_long_check():
+    # A million 40-bit words, many alike, checked for distance 3 take half a
+    # minute; the interrupt comes at 0.5 s.
+    rng = random.Random(1)
+    words = [rng.getrandbits(18) | 0xAB << 30 for _ in range(1_000_000)]
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        hc.check(words, size=40, distance=3, threads=2)
+    assert time.monotonic() - start < 2.5
+    timer.join()
 
 
 def test_two_threads_search_at_once():
