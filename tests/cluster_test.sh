@@ -101,6 +101,9 @@ rm "$work/checkpoint"
   >"$work/csv" || fail "the same question in CSV was refused"
 "$codes" "${question[@]}" --format csv | cmp -s - "$work/csv" ||
   fail "the recorded question in CSV answered differently"
+# Nor is the spelling of its numbers.
+"$codes" --table 0x11 0x5 --checkpoint "$work/checkpoint" >/dev/null ||
+  fail "the recorded question spelled in hexadecimal was refused"
 
 [[ -n $mpirun ]] || exit 0
 

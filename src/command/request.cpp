@@ -147,19 +147,43 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
                 "codes, --words and --table (not --seed)");
 }
 
+// A value by the numbers it holds, however they are spelled: "0x5" as "5",
+// "0x10-0x20,7" as "16-32,7"; text that holds no number as it is.
+std::string by_value(std::string_view text) {
+  std::string value;
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    const std::string_view piece = text.substr(from, comma - from);
+    try {
+      const Range range = number_range(piece, "");
+      value.append(std::to_string(range.first));
+      if (range.last != range.first || is_range(piece)) {
+        value.push_back('-');
+        value.append(std::to_string(range.last));
+      }
+    } catch (const UsageError&) {
+      value += piece;
+    }
+    if (comma < text.size()) value += ',';
+    from = comma + 1;
+  }
+  return value;
+}
+
 std::optional<CheckpointFile> checkpoint_of(const ParsedArgs& parsed) {
   const auto path = parsed.value("--checkpoint");
   if (!path) return std::nullopt;
   if (path->empty()) throw UsageError("--checkpoint needs a file name");
+  // Compared by value: "12 0x5" asks what "12 5" asks.
   std::string question;
   for (const auto& [option, value] : parsed.options) {
     if (shapes_only_the_output(option)) continue;
-    question += option;
-    if (!value.empty()) question += "=" + value;
-    question += ' ';
+    question.append(option);
+    if (!value.empty()) question.append("=").append(by_value(value));
+    question.push_back(' ');
   }
   for (const std::string& operand : parsed.operands) {
-    question += operand + ' ';
+    question.append(by_value(operand)).push_back(' ');
   }
   question.pop_back();
   return CheckpointFile{*path, question};
