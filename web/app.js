@@ -184,6 +184,16 @@ function drawMap(csv) {
   $('map').hidden = false;
 }
 
+// Shows what the command said on standard error; true where it gave no
+// answer to show (status 1 with output is a check that failed, answered).
+function refused(result) {
+  if (!result.err) return false;
+  showError(result.err.trim());
+  if (result.status === 1 && result.out) return false;
+  $('answer').hidden = true;
+  return true;
+}
+
 async function find(event) {
   event.preventDefault();
   $('error').hidden = true;
@@ -196,14 +206,11 @@ async function find(event) {
     // A table's map reads its CSV; a code's summary reads its text.
     const primary = current === 'table' ? 'csv' : 'text';
     const first = await run(argumentsOf(primary), input);
-    if (first.err) {
-      showError(first.err.trim());
-      if (first.status !== 1 || !first.out) {
-        $('answer').hidden = true;
-        return;
-      }
-    }
+    if (refused(first)) return;
+    // The format asked may be refused where the summary's is not (Verilog
+    // of 0 bits).
     const shown = format === primary ? first : await run(argumentsOf(format), input);
+    if (shown !== first && refused(shown)) return;
     $('map').hidden = true;
     if (current === 'table') drawMap(first.out);
     $('summary').textContent = current === 'table' ? '' : summaryOf(first.out);

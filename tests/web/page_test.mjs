@@ -56,6 +56,9 @@ const cases = [
     args: ['8', '3', '--exclude', '5-x'] },
   { name: 'a bad size', mode: 'code', fields: { size: 'eight', distance: '3' },
     args: ['eight', '3'] },
+  { name: 'Verilog of no bits', mode: 'code',
+    fields: { size: '0', distance: '3', format: 'verilog' },
+    args: ['0', '3', '--format', 'verilog'] },
   { name: 'a list that is no list', mode: 'check', fields: { list: '0101\nxyz\n' },
     args: ['--check', '-'], input: '0101\nxyz\n' },
 ];
