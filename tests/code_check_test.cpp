@@ -291,6 +291,41 @@ TEST(WordLists, RefuseWhatIsNoWordNamingItsLine) {
   EXPECT_EQ(error_of("\n# nothing\n"), "codes.txt: no words");
 }
 
+// Long words that vary in few bits, many of them repeating: their pairs
+// are those of the short words on the varying bits, counted at every
+// distance and found as the plain scan finds them; a large list of them is
+// counted whole, as short words are, not only its near pairs.
+TEST(CodeChecks, LongWordsVaryingInFewBitsCountAsShortOnes) {
+  std::mt19937_64 random(7);
+  const auto list_of = [&](std::size_t count) {
+    WordList list;
+    list.size = 40;
+    for (std::size_t i = 0; i < count; ++i) {
+      list.add((random() & 0x3ff0f) | uint64_t{0xab} << 30,
+               static_cast<int64_t>(i) + 1);
+    }
+    return list;
+  };
+  const WordList small = list_of(3000);
+  const CodeCheck check = check_code(small, 3, best_engine());
+  const PairStats plain = plain_pair_scan(small.words, 3, 20);
+  EXPECT_EQ(check.pairs.histogram, plain.histogram);
+  EXPECT_EQ(check.pairs.counted_below, most_word_bits + 1);
+  ASSERT_TRUE(check.pairs.closest);
+  EXPECT_TRUE(*check.pairs.closest == *plain.closest);
+  EXPECT_EQ(check.pairs.close.size(), plain.close.size());
+  for (std::size_t i = 0; i < plain.close.size(); ++i) {
+    EXPECT_TRUE(check.pairs.close[i] == plain.close[i]) << i;
+  }
+  const WordList large = list_of(400000);
+  const CodeCheck whole = check_code(large, 3, best_engine());
+  EXPECT_EQ(whole.pairs.counted_below, most_word_bits + 1);
+  uint64_t pairs = 0;
+  for (uint64_t at_distance : whole.pairs.histogram) pairs += at_distance;
+  EXPECT_EQ(pairs, uint64_t{400000} * 399999 / 2);
+  EXPECT_EQ(whole.pairs.histogram[15], 0u);  // 14 bits vary
+}
+
 TEST(CodeChecks, TellLinearCodesFromTheRest) {
   const Engine engine = best_engine();
   const auto dimension = [&](const std::string& text) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "engine/near_pairs.h"
 
@@ -79,12 +80,40 @@ Repeats repeats_of(const WordList& list) {
   return repeats;
 }
 
+// The words on the bits where they differ, as a list of that size: a bit on
+// which every word agrees adds nothing to any distance, so a list of long
+// words that vary in few bits has the pairs of short words, and is counted
+// as they are. Nothing where every bit varies.
+std::optional<WordList> on_varying_bits(const WordList& list) {
+  uint64_t varying = 0;
+  for (uint64_t word : list.words) varying |= word ^ list.words.front();
+  const int32_t bits = std::popcount(varying);
+  if (list.words.empty() || bits == list.size) return std::nullopt;
+  std::vector<int32_t> positions;
+  for (int32_t bit = 0; bit < most_word_bits; ++bit) {
+    if (((varying >> bit) & 1) != 0) positions.push_back(bit);
+  }
+  WordList varied;
+  varied.size = std::max(bits, 1);
+  varied.words.reserve(list.words.size());
+  for (uint64_t word : list.words) {
+    uint64_t kept = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      kept |= ((word >> positions[i]) & 1) << i;
+    }
+    varied.words.push_back(kept);
+  }
+  return varied;
+}
+
 // The pair statistics: pair by pair, or for short words the histogram from
 // the words' counts and the first pairs from the first rows, whichever is
 // less work; the same statistics either way. Long lists of long words count
 // only their near pairs by distance: every pair would take minutes.
-PairStats pairs_of(const WordList& list, int32_t close_below,
+PairStats pairs_of(const WordList& whole, int32_t close_below,
                    const Engine& engine, const PairProgress& progress) {
+  const std::optional<WordList> varied = on_varying_bits(whole);
+  const WordList& list = varied ? *varied : whole;
   const auto count = static_cast<double>(list.words.size());
   const bool by_counts =
       list.size <= most_counted_bits &&

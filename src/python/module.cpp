@@ -560,7 +560,7 @@ duplicates ((word, first 20 indices, count) for the first 20 words that
 repeat), duplicate_words (how many repeat), distance_distribution and
 weight_distribution ({distance or weight: count}; distances from
 distances_counted_below on are not counted, which happens past 100,000
-words of more than 22 bits), linear, dimension,
+words that vary in more than 22 bits), linear, dimension,
 required_distance, too_close_count and too_close (the first 20 pairs).)");
 
   m.def(
