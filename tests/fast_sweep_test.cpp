@@ -621,17 +621,28 @@ TEST(LargeSizes, KnownResultAtSize17) {
 
 namespace {
 
-// Deals the shares last first, each counted here: the order of the shares
-// must not matter.
+// Deals the shares last first, each counted here, as `takers` processes
+// would be dealt them: neither the order of the shares nor the rounds they
+// are dealt in may matter. Notes how many each round dealt.
 class BackwardsDealer : public ShareDealer {
  public:
+  explicit BackwardsDealer(int32_t takers = 1) : takers_(takers) {}
+
+  int32_t takers() const override { return takers_; }
+
   void deal(const ShareTask& /*task*/, const std::vector<SeedRange>& /*shares*/,
             const std::vector<int32_t>& wanted, const CountShare& count_here,
             const ShareDone& done, const SweepProgress& /*progress*/) override {
+    dealt.push_back(wanted.size());
     for (auto share = wanted.rbegin(); share != wanted.rend(); ++share) {
       done(*share, count_here(*share, {}));
     }
   }
+
+  std::vector<std::size_t> dealt;
+
+ private:
+  int32_t takers_;
 };
 
 std::optional<int32_t> first_reaching(const std::vector<int32_t>& counts,
@@ -659,26 +670,48 @@ TEST(Shares, DealtInAnyOrderTheyAnswerAsTheWholeSweep) {
       {16, 5, {}, std::nullopt, {3, 60000}},
       {16, 5, {}, 3, {7}},
   };
-  BackwardsDealer backwards;
-  Engine dealt = best_engine();
-  dealt.dealer = &backwards;
-  for (const SearchParams& params : spaces) {
-    SCOPED_TRACE(name_of(params));
-    const SearchSpace space(params);
-    ASSERT_GT(sweep_shares(params).size(), 1u);
-    const SeedSweep whole = sweep_all_seeds(space, best_engine());
-    // A goal the best reaches only late, given the best as the member
-    // bound (the sweep may end once it is reached), and with the first
-    // seed reaching it enough (the sweep may end there: at the best's own
-    // seed); and one no seed reaches, without a bound.
-    const int32_t most = whole.best.member_count;
-    for (const SweepAim aim : {SweepAim{most, most}, SweepAim{most, 0, true},
-                               SweepAim{most + 1, 0}}) {
-      const int32_t goal = aim.goal;
-      const SweepSummary summary = summarize_sweep(space, dealt, aim);
-      EXPECT_EQ(summary.best.member_count, whole.best.member_count);
-      EXPECT_EQ(summary.best.seed, whole.best.seed);
-      EXPECT_EQ(summary.first_reaching, first_reaching(whole.counts, goal));
+  for (const int32_t takers : {1, 3}) {
+    BackwardsDealer backwards(takers);
+    Engine dealt = best_engine();
+    dealt.dealer = &backwards;
+    for (const SearchParams& params : spaces) {
+      SCOPED_TRACE(name_of(params) + ", " + std::to_string(takers) + " takers");
+      const SearchSpace space(params);
+      ASSERT_GT(sweep_shares(params).size(), 1u);
+      const SeedSweep whole = sweep_all_seeds(space, best_engine());
+      // A goal the best reaches only late, given the best as the member
+      // bound (the sweep may end once it is reached), and with the first
+      // seed reaching it enough (the sweep may end there: at the best's own
+      // seed); and one no seed reaches, without a bound.
+      const int32_t most = whole.best.member_count;
+      for (const SweepAim aim : {SweepAim{most, most}, SweepAim{most, 0, true},
+                                 SweepAim{most + 1, 0}}) {
+        const int32_t goal = aim.goal;
+        const SweepSummary summary = summarize_sweep(space, dealt, aim);
+        EXPECT_EQ(summary.best.member_count, whole.best.member_count);
+        EXPECT_EQ(summary.best.seed, whole.best.seed);
+        EXPECT_EQ(summary.first_reaching, first_reaching(whole.counts, goal));
+      }
+    }
+  }
+}
+
+// Across processes every round but the last deals at least two shares for
+// each, where the sweep has as many: none waits idle for a round's last
+// share.
+TEST(Shares, EachRoundKeepsEveryProcessBusy) {
+  const SearchSpace space({18, 12});
+  const std::size_t shares = sweep_shares(space.params()).size();
+  ASSERT_GE(shares, 8u);
+  for (const int32_t takers : {2, 3, 16}) {
+    BackwardsDealer dealer(takers);
+    Engine dealt = best_engine();
+    dealt.dealer = &dealer;
+    (void)summarize_sweep(space, dealt, {});
+    ASSERT_FALSE(dealer.dealt.empty());
+    dealer.dealt.pop_back();
+    for (const std::size_t round : dealer.dealt) {
+      EXPECT_GE(round, std::min(shares, static_cast<std::size_t>(2 * takers)));
     }
   }
 }

@@ -40,6 +40,8 @@ class CheckpointDealer : public ShareDealer {
             const std::vector<int32_t>& wanted, const CountShare& count_here,
             const ShareDone& done, const SweepProgress& progress) override;
 
+  int32_t takers() const override { return inner_.takers(); }
+
   // Shares read back from the file when it was opened.
   std::size_t recorded_shares() const { return recorded_.size(); }
 

@@ -171,6 +171,11 @@ class MpiDealer : public ShareDealer {
  public:
   explicit MpiDealer(int ranks) : ranks_(static_cast<std::size_t>(ranks)) {}
 
+  // Every rank counts, this one too.
+  int32_t takers() const override {
+    return static_cast<int32_t>(ranks_.size());
+  }
+
   void deal(const ShareTask& task, const std::vector<SeedRange>& shares,
             const std::vector<int32_t>& wanted, const CountShare& count_here,
             const ShareDone& done, const SweepProgress& progress) override {

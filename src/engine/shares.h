@@ -74,6 +74,9 @@ using ShareDone = std::function<void(int32_t share, const ShareResult& result)>;
 class ShareDealer {
  public:
   virtual ~ShareDealer() = default;
+  // How many shares it counts at once (its processes): a round of a sweep
+  // deals at least that many, so that none of them waits for the round.
+  virtual int32_t takers() const { return 1; }
   // Has the shares `wanted` (indices into shares) of the task counted,
   // here by count_here or elsewhere, and tells each result to done; tells
   // progress (0 to 1, of the wanted shares) on the caller's thread, which

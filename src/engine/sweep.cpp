@@ -509,8 +509,17 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
                                             ? sweep_shares(space.params())
                                             : std::vector<SeedRange>{};
   const int32_t seeds = space.word_count();
-  const int32_t round_size =
+  int32_t round_size =
       std::max(seeds / summary_rounds, kernels_for(here.isa).seeds_per_group);
+  // Shares are alike and start at multiples of their size: rounds of whole
+  // shares, two for each that counts at once, keep every process busy while
+  // the round's last shares are counted.
+  if (!shares.empty()) {
+    round_size = static_cast<int32_t>(std::min<int64_t>(
+        seeds,
+        std::max<int64_t>(round_size, int64_t{shares.front().seed_count} *
+                                          engine.dealer->takers() * 2)));
+  }
   SweepBuffers own_buffers;
   SweepBuffers& buffers =
       engine.buffers != nullptr ? *engine.buffers : own_buffers;
