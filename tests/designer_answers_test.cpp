@@ -363,7 +363,8 @@ TEST(BestCodes, SpacesTooSmallForMoreCostNoMoreThanGreedy) {
        std::vector<std::vector<std::string>>{
            {"24", "4", "--weight", "1"},
            {"24", "16", "--weight", "8"},
-           {"--words", "3", "4", "--weight", "1"}}) {
+           {"--words", "3", "4", "--weight", "1"},
+           {"--words", "6", "8", "--weight", "2"}}) {
     const ProgramRun greedy = codes(args);
     std::vector<std::string> best_args = args;
     best_args.insert(best_args.end(), {"--best", "--effort", "0"});
