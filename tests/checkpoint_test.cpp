@@ -177,7 +177,8 @@ TEST_F(Checkpoint, RefusesALineItsShareCouldNotHaveWritten) {
         "200000 " + std::to_string(shares[1].first_seed) + " -",
         std::string("0 ") + std::to_string(shares[1].first_seed) + " -"}) {
     std::vector<std::string> forged = recorded;
-    const std::string body = key + " 1 " + result;
+    std::string body = key;
+    body.append(" 1 ").append(result);
     forged[3] = body + " " + checksum_of(body);
     write(forged, "");
     NotingDealer inner;
