@@ -294,13 +294,22 @@ TEST(BestCodes, ReachTheBestKnownSizesUpToSixteenBits) {
   }
 }
 
+// A search at the default effort: seconds here, minutes under a
+// sanitizer or an emulator, which is no failure.
+ProgramRun searched(const std::vector<std::string>& args) {
+  ProgramOptions options;
+  options.args = args;
+  options.time_limit_seconds = 1800;
+  return run_program(HAMMING_CODES, options);
+}
+
 // The cells (n, d) for odd d and (n + 1, d + 1) hold codes of the same
 // sizes: a parity bit added or one bit deleted carries each cell's codes to
 // the other. Whichever is asked, --best answers alike, at its default
 // effort, up to 16 bits.
 TEST(BestCodes, CellsOneParityBitApartAnswerAlike) {
   const ProgramRun run =
-      codes({"--table", "1-17", "1-18", "--best", "--format", "csv"});
+      searched({"--table", "1-17", "1-18", "--best", "--format", "csv"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   std::map<std::pair<int, int>, int64_t> counts;
   const std::vector<std::string> rows = lines_of(run.out);
@@ -323,7 +332,7 @@ TEST(BestCodes, CellsOneParityBitApartAnswerAlike) {
 // are a code of 17 bits at distance 4: the answer there, and the fewest
 // bits for 2592 words at distance 4.
 TEST(BestCodes, AParityBitCarriesACodeToTheNextCell) {
-  const ProgramRun run = codes({"17", "4", "--best"});
+  const ProgramRun run = searched({"17", "4", "--best"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::vector<std::string> lines = lines_of(run.out);
   EXPECT_EQ(lines.at(1),
@@ -348,7 +357,7 @@ TEST(BestCodes, AParityBitCarriesACodeToTheNextCell) {
     }
   }
   EXPECT_EQ(nearest, 4);
-  const ProgramRun words = codes({"--words", "2592", "4", "--best"});
+  const ProgramRun words = searched({"--words", "2592", "4", "--best"});
   ASSERT_EQ(words.exit_status, 0) << words.err;
   EXPECT_EQ(lines_of(words.out).at(2),
             "17 bits is the fewest: A(16,4) = 2048 < 2592");
