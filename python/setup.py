@@ -1,6 +1,9 @@
 """Builds the hamming_codes extension with the project's own CMake build, so
-that the wheel holds exactly what `cmake --build` makes."""
+that the wheel holds exactly what `cmake --build` makes. HAMMING_BUILD_DIR
+names a build already configured with the module, which is then reused
+(only its out-of-date parts are built again)."""
 
+import os
 import pathlib
 import re
 import shutil
@@ -20,11 +23,16 @@ def project_version():
 
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
-        build = pathlib.Path(self.build_temp).resolve() / "cmake"
-        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build),
-                        "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
-                        "-DHAMMING_PYTHON=ON",
-                        f"-DPython_EXECUTABLE={sys.executable}"], check=True)
+        reused = os.environ.get("HAMMING_BUILD_DIR")
+        if reused:
+            build = pathlib.Path(reused).resolve()
+        else:
+            build = pathlib.Path(self.build_temp).resolve() / "cmake"
+            subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build),
+                            "-DCMAKE_BUILD_TYPE=Release",
+                            "-DBUILD_TESTING=OFF", "-DHAMMING_PYTHON=ON",
+                            f"-DPython_EXECUTABLE={sys.executable}"],
+                           check=True)
         subprocess.run(["cmake", "--build", str(build), "-j2", "--target",
                         "hamming_codes_module"], check=True)
         built = next((build / "python").glob("hamming_codes*.so"))

@@ -5,10 +5,13 @@
 # (a second argument names mpirun), several processes answer as one does,
 # a killed process ends the run without an answer, and a checkpointed run
 # across processes resumes too.
-# Usage: cluster_test.sh HAMMING_CODES [MPIRUN]
+# Usage: cluster_test.sh resume HAMMING_CODES
+#        cluster_test.sh mpi HAMMING_CODES MPIRUN
+# (two parts, so that a test runner spreads them over its jobs)
 set -uo pipefail
-codes=$1
-mpirun=${2:-}
+part=$1
+codes=$2
+mpirun=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -55,57 +58,61 @@ kill_and_resume() {  # expected-file checkpoint launch...
     fail "$*: resumed after $records shares to another answer"
 }
 
-# --- one process ------------------------------------------------------------
 question=(--table 17 5) # 4 shares, most of a second each
 "$codes" "${question[@]}" >"$work/expected" || fail "the plain run failed"
-kill_and_resume "$work/expected" "$work/checkpoint" "$codes" "${question[@]}"
 
-# A damaged line before the last is refused, and so is another question.
-refused() {  # message command...
-  local message=$1
-  shift
-  "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  ((status == 1)) || fail "$*: status $status, not 1"
-  [[ ! -s $work/out ]] || fail "$*: printed an answer"
-  [[ $(cat "$work/err") == "hamming-codes: $message" ]] ||
-    fail "$*: said '$(cat "$work/err")', not '$message'"
-}
-awk 'NR == 3 { $3 += 1 } { print }' "$work/checkpoint" >"$work/damaged"
-mv "$work/damaged" "$work/checkpoint"
-refused "checkpoint $work/checkpoint is damaged at line 3" \
-  "$codes" "${question[@]}" --checkpoint "$work/checkpoint"
-refused "checkpoint $work/checkpoint answers another question: --table 17 5" \
-  "$codes" 17 5 --checkpoint "$work/checkpoint"
-# Only a regular file keeps a checkpoint: one line, status 1, nothing read.
-refused "cannot open checkpoint $work: Is a directory" \
-  "$codes" 12 5 --checkpoint "$work"
-refused "checkpoint /dev/zero is not a regular file" \
-  "$codes" 12 5 --checkpoint /dev/zero
-# A write that fails (here past the file size limit) stops the run with the
-# cause, and the file resumes to the answer of a run never stopped.
-many_shares=(--table 10-16 2-8) # more than a kilobyte of lines
-(
-  ulimit -f 1
-  refused "cannot write checkpoint $work/limited: File too large" \
-    "$codes" "${many_shares[@]}" --checkpoint "$work/limited"
-) || exit 1
-"$codes" "${many_shares[@]}" --checkpoint "$work/limited" >"$work/resumed" ||
-  fail "a checkpoint cut at the file size limit did not resume"
-"$codes" "${many_shares[@]}" | cmp -s - "$work/resumed" ||
-  fail "a checkpoint cut at the file size limit resumed to another answer"
-# The format is no part of the question.
-rm "$work/checkpoint"
-"$codes" "${question[@]}" --checkpoint "$work/checkpoint" >/dev/null
-"$codes" "${question[@]}" --format csv --checkpoint "$work/checkpoint" \
-  >"$work/csv" || fail "the same question in CSV was refused"
-"$codes" "${question[@]}" --format csv | cmp -s - "$work/csv" ||
-  fail "the recorded question in CSV answered differently"
-# Nor is the spelling of its numbers.
-"$codes" --table 0x11 0x5 --checkpoint "$work/checkpoint" >/dev/null ||
-  fail "the recorded question spelled in hexadecimal was refused"
+if [[ $part == resume ]]; then
+  # --- one process ----------------------------------------------------------
+  kill_and_resume "$work/expected" "$work/checkpoint" "$codes" "${question[@]}"
 
-[[ -n $mpirun ]] || exit 0
+  # A damaged line before the last is refused, and so is another question.
+  refused() {  # message command...
+    local message=$1
+    shift
+    "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    ((status == 1)) || fail "$*: status $status, not 1"
+    [[ ! -s $work/out ]] || fail "$*: printed an answer"
+    [[ $(cat "$work/err") == "hamming-codes: $message" ]] ||
+      fail "$*: said '$(cat "$work/err")', not '$message'"
+  }
+  awk 'NR == 3 { $3 += 1 } { print }' "$work/checkpoint" >"$work/damaged"
+  mv "$work/damaged" "$work/checkpoint"
+  refused "checkpoint $work/checkpoint is damaged at line 3" \
+    "$codes" "${question[@]}" --checkpoint "$work/checkpoint"
+  refused "checkpoint $work/checkpoint answers another question: --table 17 5" \
+    "$codes" 17 5 --checkpoint "$work/checkpoint"
+  # Only a regular file keeps a checkpoint: one line, status 1, nothing read.
+  refused "cannot open checkpoint $work: Is a directory" \
+    "$codes" 12 5 --checkpoint "$work"
+  refused "checkpoint /dev/zero is not a regular file" \
+    "$codes" 12 5 --checkpoint /dev/zero
+  # A write that fails (here past the file size limit) stops the run with the
+  # cause, and the file resumes to the answer of a run never stopped.
+  many_shares=(--table 10-16 2-8) # more than a kilobyte of lines
+  (
+    ulimit -f 1
+    refused "cannot write checkpoint $work/limited: File too large" \
+      "$codes" "${many_shares[@]}" --checkpoint "$work/limited"
+  ) || exit 1
+  "$codes" "${many_shares[@]}" --checkpoint "$work/limited" >"$work/resumed" ||
+    fail "a checkpoint cut at the file size limit did not resume"
+  "$codes" "${many_shares[@]}" | cmp -s - "$work/resumed" ||
+    fail "a checkpoint cut at the file size limit resumed to another answer"
+  # The format is no part of the question.
+  rm "$work/checkpoint"
+  "$codes" "${question[@]}" --checkpoint "$work/checkpoint" >/dev/null
+  "$codes" "${question[@]}" --format csv --checkpoint "$work/checkpoint" \
+    >"$work/csv" || fail "the same question in CSV was refused"
+  "$codes" "${question[@]}" --format csv | cmp -s - "$work/csv" ||
+    fail "the recorded question in CSV answered differently"
+  # Nor is the spelling of its numbers.
+  "$codes" --table 0x11 0x5 --checkpoint "$work/checkpoint" >/dev/null ||
+    fail "the recorded question spelled in hexadecimal was refused"
+  exit 0
+fi
+[[ $part == mpi && -n $mpirun ]] ||
+  fail "usage: $0 resume HAMMING_CODES | mpi HAMMING_CODES MPIRUN"
 
 # --- several processes --------------------------------------------------------
 across() {
