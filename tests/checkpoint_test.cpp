@@ -1,4 +1,4 @@
-#include "cluster/checkpoint.h"
+#include "checkpoint/checkpoint.h"
 
 #include <sys/stat.h>
 

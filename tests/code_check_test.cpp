@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/console_dialog.h"
 #include "engine/near_pairs.h"
 #include "engine/pair_scan.h"
 #include "engine/sweep.h"

@@ -246,7 +246,8 @@ TEST(HammingCodes, SameAnswersOnEveryPath) {
 }
 
 // Every size to 11 at every distance, on every path, against a plain
-// bitset search that shares no code with the engine (bench/bitset_search.cpp).
+// bitset search that shares no code with the engine
+// (src/reference/bitset_search.cpp).
 TEST(HammingCodes, TableAgreesWithAPlainBitsetSearch) {
   for (int size = 1; size <= 11; ++size) {
     ProgramOptions plain;

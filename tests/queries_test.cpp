@@ -2,6 +2,7 @@
 // as the sweep, on every cell where they do.
 #include <gtest/gtest.h>
 
+#include "dialog/console_dialog.h"
 #include "engine/sweep.h"
 #include "engine_settings.h"
 #include "library/known_codes.h"

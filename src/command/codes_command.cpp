@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "cluster/checkpoint.h"
+#include "checkpoint/checkpoint.h"
 #include "cluster/cluster_run.h"
 #include "cluster/local_dealer.h"
 #include "command/command_line.h"

@@ -9,6 +9,9 @@
 
 #include "engine/search.h"
 
+// The codeword sizes the dialog asks for: 0 to 16 bits.
+inline constexpr int32_t largest_codeword_size = 16;
+
 enum class AnswerKind { number, no_digit, end_of_input };
 
 struct Answer {

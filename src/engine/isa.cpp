@@ -31,6 +31,7 @@ struct KernelPath {
   std::optional<KernelSet> kernels;
 };
 
+#if defined(HAMMING_X86_KERNELS)
 // The AVX-512 path runs the 512-bit build's scans and the AVX2 build's
 // dilation. The dilation's arrays hold one bit per seed of a group at every
 // codeword and radius; at 512 bits they are twice as large for the same
@@ -46,6 +47,7 @@ KernelSet with_dilation_of(const KernelSet& path_own,
   kernels.count_dilation_groups = dilation.count_dilation_groups;
   return kernels;
 }
+#endif
 
 // Built on first use, after every kernel build's own initialisation.
 const std::vector<KernelPath>& kernel_paths() {

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-// The dialog's sizes, and the step-by-step reference's tables.
-inline constexpr int32_t largest_codeword_size = 16;
 // The engine's: 2^24 codewords and seeds.
 inline constexpr int32_t largest_search_size = 24;
 

@@ -9,10 +9,8 @@
 // every cycle. Only this literal reference keeps state in globals: it is the
 // oracle that the tests and the benchmark check the fast engine against.
 
-inline constexpr int32_t codeword_capacity = 65536;
 inline constexpr int32_t bits_capacity = 16;
-static_assert(codeword_capacity == int32_t{1} << largest_codeword_size);
-static_assert(bits_capacity == largest_codeword_size);
+inline constexpr int32_t codeword_capacity = int32_t{1} << bits_capacity;
 
 // The two cycle parameters. The size must lie in 0..16 before build_tables();
 // the distance may be any value, negative included.

@@ -1,7 +1,7 @@
 # Puts the page together: the engine and the worker's glue go inside
 # index.html as the worker's source (a page opened from a file may not load
 # a worker or a module from another file), beside app.js and style.css.
-#   cmake -DENGINE=... -DSOURCE=web -DPAGE=out -P assemble_page.cmake
+#   cmake -DENGINE=... -DSOURCE=src/web -DPAGE=out -P assemble_page.cmake
 file(READ ${ENGINE} engine)
 file(READ ${SOURCE}/worker.js worker)
 file(READ ${SOURCE}/index.html page)

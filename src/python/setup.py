@@ -13,7 +13,7 @@ import sys
 from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
 def project_version():
@@ -39,7 +39,8 @@ class CMakeBuild(build_ext):
         target = pathlib.Path(self.get_ext_fullpath(ext.name))
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(built, target)
-        shutil.copy(ROOT / "python" / "hamming_codes.pyi", target.parent)
+        shutil.copy(ROOT / "src" / "python" / "hamming_codes.pyi",
+                    target.parent)
 
 
 setup(version=project_version(),

@@ -1,4 +1,4 @@
-#include "cluster/checkpoint.h"
+#include "checkpoint/checkpoint.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
