@@ -11,7 +11,7 @@ namespace {
 
 // Rows are handed out in blocks; each block keeps its own notes, and the
 // blocks are merged in row order, so the result never depends on timing.
-constexpr int64_t blocks_wanted = 256;
+constexpr int64_t blocks_wanted = 4096;
 
 void merge_in_order(const PairStats& block, std::size_t close_limit,
                     PairStats& total) {

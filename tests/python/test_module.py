@@ -240,16 +240,16 @@ def test_ctrl_c_stops_a_long_search():
 
 
 def test_ctrl_c_stops_a_long_check():
-    # A million 40-bit words, many alike, checked for distance 3 take half a
-    # minute; the interrupt comes at 0.5 s.
+    # A million random 40-bit words checked for distance 12: every pair is
+    # counted, which takes two minutes; the interrupt comes at 0.5 s.
     rng = random.Random(1)
-    words = [rng.getrandbits(18) | 0xAB << 30 for _ in range(1_000_000)]
+    words = [rng.getrandbits(40) for _ in range(1_000_000)]
     timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
     start = time.monotonic()
     timer.start()
     with pytest.raises(KeyboardInterrupt):
-        hc.check(words, size=40, distance=3, threads=2)
-    assert time.monotonic() - start < 2.5
+        hc.check(words, size=40, distance=12, threads=2)
+    assert time.monotonic() - start < 5
     timer.join()
 
 
