@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "command/command_line.h"
-#include "engine/pair_stats.h"
+#include "library/rules.h"
+#include "output/formats.h"
 
 namespace {
 
@@ -37,51 +38,58 @@ int32_t operand_number(std::string_view text, std::string_view what) {
   }
 }
 
-// A size operand as the command line gave it, quoted when out of range.
-void check_size_operand(int64_t size, std::string_view text,
-                        int32_t largest_size) {
-  if (size < 0 || size > largest_size) {
-    throw UsageError("size must be 0 to " + std::to_string(largest_size) +
-                     ": " + quoted(text));
+// Runs a check of the library's rules on a value the command line gave as
+// `text`; a rule it breaks is said with the command's name for the value
+// and the text as typed.
+template <typename Check>
+void obeyed(std::string_view name, std::string_view text, Check check) {
+  try {
+    check();
+  } catch (const RuleError& e) {
+    if (!e.value) throw;
+    throw UsageError(std::string(name) + " " + e.rule + ": " + quoted(text));
   }
 }
 
-// The format named, among the formats of one kind of answer.
-template <typename Format>
-Format format_or_fail(
+void check_size_operand(int64_t size, std::string_view text,
+                        int32_t largest_size) {
+  obeyed("size", text, [&] { check_size(size, largest_size); });
+}
+
+// A name among the names of a kind of thing (a format, a reading).
+template <typename Value>
+Value named_or_fail(
     std::string_view name,
-    const std::vector<std::pair<std::string_view, Format>>& formats,
-    std::string_view what = "format") {
+    const std::vector<std::pair<std::string_view, Value>>& choices,
+    std::string_view what) {
   std::string names;
-  for (const auto& [known, format] : formats) {
-    if (name == known) return format;
+  for (const auto& [known, value] : choices) {
+    if (name == known) return value;
     names += (names.empty() ? "" : ", ") + std::string(known);
   }
   throw UsageError("unknown " + std::string(what) + ": " + quoted(name) + " (" +
                    names + ")");
 }
 
+// The format named, among the formats that write a kind of answer.
+const OutputFormat& format_or_fail(std::string_view name, AnswerKind kind) {
+  std::vector<std::pair<std::string_view, const OutputFormat*>> choices;
+  for (const OutputFormat& format : output_formats()) {
+    if (format.writes(kind)) choices.emplace_back(format.name, &format);
+  }
+  return *named_or_fail(name, choices, "format");
+}
+
 CodeFormat code_format_or_fail(std::string_view name) {
-  return format_or_fail<CodeFormat>(
-      name, {{"text", CodeFormat::text},
-             {"csv", CodeFormat::csv},
-             {"json", CodeFormat::json},
-             {"c", CodeFormat::c},
-             {"verilog", CodeFormat::verilog},
-             {"systemverilog", CodeFormat::systemverilog},
-             {"vhdl", CodeFormat::vhdl}});
+  return *format_or_fail(name, AnswerKind::code).code;
 }
 
 TableFormat table_format_or_fail(std::string_view name) {
-  return format_or_fail<TableFormat>(name,
-                                     {{"text", TableFormat::text},
-                                      {"csv", TableFormat::csv},
-                                      {"markdown", TableFormat::markdown}});
+  return *format_or_fail(name, AnswerKind::table).table;
 }
 
 CheckFormat check_format_or_fail(std::string_view name) {
-  return format_or_fail<CheckFormat>(
-      name, {{"text", CheckFormat::text}, {"json", CheckFormat::json}});
+  return *format_or_fail(name, AnswerKind::check).check;
 }
 
 // Options that only go with some kinds of request.
@@ -95,17 +103,14 @@ void check_belongs(const ParsedArgs& parsed, std::string_view option,
 // Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"); each
 // item quoted as given when it is negative.
 std::vector<WordRange> word_ranges_or_fail(std::string_view text,
-                                           std::string_view what) {
+                                           std::string_view what, Field field) {
   std::vector<WordRange> ranges;
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const std::string_view item = text.substr(start, comma - start);
     const Range range = number_range(item, what);
-    if (range.first < 0) {
-      throw UsageError(std::string(what) +
-                       " must not be negative: " + quoted(item));
-    }
+    obeyed(what, item, [&] { check_word(range.first, field); });
     ranges.push_back({range.first, range.last});
     if (comma == text.size()) return ranges;
     start = comma + 1;
@@ -137,7 +142,13 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
     check_belongs(parsed, option, mode != Mode::check,
                   "codes, --words and --table");
   }
-  check_belongs(parsed, "--best", mode != Mode::check && !parsed.has("--seed"),
+  bool best_fits = mode != Mode::check;
+  try {
+    check_method(parsed.has("--best"), parsed.has("--seed"));
+  } catch (const RuleError&) {
+    best_fits = false;
+  }
+  check_belongs(parsed, "--best", best_fits,
                 "codes, --words and --table (not --seed)");
   for (const char* option : {"--effort", "--search-seed"}) {
     check_belongs(parsed, option, parsed.has("--best"), "--best");
@@ -248,24 +259,17 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
   }
   if (const auto words = parsed.value("--words")) {
     values.words = whole_number(*words, "--words");
-    if (*values.words < 1) {
-      throw UsageError("--words must be 1 or more: " + quoted(*words));
-    }
+    obeyed("--words", *words, [&] { check_word_count(*values.words); });
   }
   if (const auto size = parsed.value("--size")) {
     values.word_size = whole_number(*size, "size");
-    if (*values.word_size < 1 || *values.word_size > most_word_bits) {
-      throw UsageError("--size must be 1 to 64: " + quoted(*size));
-    }
+    obeyed("--size", *size, [&] { check_word_size(*values.word_size); });
   }
   if (const auto distance = parsed.value("--distance")) {
     values.required_distance = whole_number(*distance, "distance");
   }
   if (const auto reading = parsed.value("--read")) {
-    values.reading = format_or_fail<WordReading>(
-        *reading,
-        {{"binary", WordReading::binary}, {"number", WordReading::number}},
-        "reading");
+    values.reading = named_or_fail(*reading, word_readings(), "reading");
   }
   // A format's name is checked among its mode's formats.
   values.format = parsed.value("--format");
@@ -284,18 +288,17 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
   }
   std::vector<WordRange> excluded;
   if (const auto text = parsed.value("--exclude")) {
-    excluded = word_ranges_or_fail(*text, "excluded word");
+    excluded =
+        word_ranges_or_fail(*text, "excluded word", Field::excluded_word);
   }
   std::optional<int32_t> weight;
   if (const auto text = parsed.value("--weight")) {
     weight = whole_number(*text, "weight");
-    if (*weight < 0) {
-      throw UsageError("--weight must not be negative: " + quoted(*text));
-    }
+    obeyed("--weight", *text, [&] { check_weight(*weight); });
   }
   std::vector<WordRange> start_words;
   if (const auto text = parsed.value("--include")) {
-    start_words = word_ranges_or_fail(*text, "start word");
+    start_words = word_ranges_or_fail(*text, "start word", Field::start_word);
   }
   values.limits = space_limits(excluded, weight, start_words);
   values.best = best_effort_of(parsed);
@@ -344,9 +347,12 @@ TableRequest table_request(OptionValues values,
   check_size_operand(sizes.first, operands[0], largest_size);
   check_size_operand(sizes.last, operands[0], largest_size);
   const Range distances = number_range(operands[1], "distance");
-  if (distances.last - distances.first >= table_distances) {
-    throw UsageError("distance range wider than 100 values: " +
-                     quoted(operands[1]));
+  try {
+    check_distance_count(distances.last - distances.first + 1);
+  } catch (const RuleError&) {
+    throw UsageError("distance range wider than " +
+                     std::to_string(table_distances) +
+                     " values: " + quoted(operands[1]));
   }
   return {
       {static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),

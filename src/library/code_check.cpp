@@ -193,3 +193,15 @@ std::optional<int32_t> minimum_distance(const CodeCheck& check) {
 bool keeps_required_distance(const CodeCheck& check) {
   return check.too_close_count == 0;
 }
+
+int32_t detected_errors(int32_t minimum_distance) {
+  return std::max(minimum_distance - 1, 0);
+}
+
+int32_t corrected_errors(int32_t minimum_distance) {
+  return detected_errors(minimum_distance) / 2;
+}
+
+int32_t distances_counted_below(const CodeCheck& check) {
+  return std::min(check.pairs.counted_below, check.list->size + 1);
+}

@@ -52,5 +52,13 @@ CodeCheck check_code(const WordList& list,
 // The smallest distance between two words; nothing for a single word.
 std::optional<int32_t> minimum_distance(const CodeCheck& check);
 
+// The bit errors a code of this minimum distance detects, and corrects.
+int32_t detected_errors(int32_t minimum_distance);
+int32_t corrected_errors(int32_t minimum_distance);
+
+// Distances from this one on were not counted (pairs too many to count
+// them all); past the list's size when every distance was.
+int32_t distances_counted_below(const CodeCheck& check);
+
 // False when a required distance is not kept.
 bool keeps_required_distance(const CodeCheck& check);

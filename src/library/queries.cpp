@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "library/best_code.h"
+#include "library/rules.h"
 
 namespace {
 
@@ -71,14 +72,8 @@ std::optional<SearchSpace> space_if_sound(SearchParams params) {
 
 constexpr int64_t largest_space_end = int64_t{1} << largest_search_size;
 
-void check_not_negative(const std::vector<WordRange>& ranges,
-                        std::string_view what) {
-  for (const WordRange& range : ranges) {
-    if (range.first < 0) {
-      throw QueryError(std::string(what) + " must not be negative: '" +
-                       std::to_string(range.first) + "'");
-    }
-  }
+void check_not_negative(const std::vector<WordRange>& ranges, Field field) {
+  for (const WordRange& range : ranges) check_word(range.first, field);
 }
 
 std::vector<int32_t> excluded_set(std::vector<WordRange> ranges) {
@@ -100,17 +95,10 @@ std::vector<int32_t> excluded_set(std::vector<WordRange> ranges) {
 std::vector<int32_t> start_list(const std::vector<WordRange>& ranges) {
   std::vector<int32_t> words;
   for (const WordRange& range : ranges) {
-    if (range.last >= largest_space_end) {
-      throw QueryError(
-          "start word " +
-          std::to_string(std::max(range.first, largest_space_end)) +
-          " does not fit in " + std::to_string(largest_search_size) + " bits");
-    }
-    if (range.last - range.first + 1 >
-        largest_space_end - static_cast<int64_t>(words.size())) {
-      throw QueryError("more than " + std::to_string(largest_space_end) +
-                       " start words");
-    }
+    check_start_word_fits(
+        std::max(range.first, std::min(range.last, largest_space_end)));
+    check_start_word_count(static_cast<int64_t>(words.size()) +
+                           (range.last - range.first + 1));
     for (int64_t word = range.first; word <= range.last; ++word) {
       words.push_back(static_cast<int32_t>(word));
     }
@@ -120,25 +108,15 @@ std::vector<int32_t> start_list(const std::vector<WordRange>& ranges) {
 
 }  // namespace
 
-void check_size(int64_t size, int32_t largest_size) {
-  if (size < 0 || size > largest_size) {
-    throw QueryError("size must be 0 to " + std::to_string(largest_size) +
-                     ": " + std::to_string(size));
-  }
-}
-
 SpaceLimits space_limits(const std::vector<WordRange>& excluded,
                          std::optional<int32_t> weight,
                          const std::vector<WordRange>& start_words) {
-  check_not_negative(excluded, "excluded word");
-  check_not_negative(start_words, "start word");
+  check_not_negative(excluded, Field::excluded_word);
+  check_not_negative(start_words, Field::start_word);
   SpaceLimits limits;
   limits.excluded = excluded_set(excluded);
   if (weight) {
-    if (*weight < 0) {
-      throw QueryError("weight must not be negative: " +
-                       std::to_string(*weight));
-    }
+    check_weight(*weight);
     limits.weight = weight;
   }
   limits.start_words = start_list(start_words);
@@ -195,24 +173,6 @@ SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
        .member_bound = member_bound(space)});
 }
 
-BestEffort best_effort(double seconds, int64_t seed) {
-  if (!(seconds >= 0 && seconds <= most_effort_seconds)) {
-    std::ostringstream text;
-    text << "effort must be 0 to 86400 seconds: " << seconds;
-    throw QueryError(text.str());
-  }
-  if (seed < 0) {
-    throw QueryError("search seed must not be negative: " +
-                     std::to_string(seed));
-  }
-  // As on the command line: a 32-bit number.
-  if (seed > INT32_MAX) {
-    throw QueryError("search seed must be at most 2147483647: " +
-                     std::to_string(seed));
-  }
-  return {seconds, static_cast<uint64_t>(seed)};
-}
-
 BestCode find_best_count(const SearchSpace& space, const Engine& engine,
                          const QueryProgress& progress) {
   return largest_count(space, engine,
@@ -221,6 +181,7 @@ BestCode find_best_count(const SearchSpace& space, const Engine& engine,
 
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
                     const QueryProgress& progress) {
+  check_method(query.best.has_value(), query.seed.has_value());
   const SearchSpace& space = query.space;
   FoundCode code{space.params(),
                  CodeOrigin::largest,
@@ -294,10 +255,7 @@ std::optional<FoundCode> best_words(const SearchSpace& space,
 FoundCode find_words(const WordsQuery& query, const Engine& engine,
                      const QueryProgress& progress) {
   const int32_t k = query.count;
-  if (k < 1) {
-    throw QueryError("the number of words must be 1 or more: " +
-                     std::to_string(k));
-  }
+  check_word_count(k);
   const KnownCodes& known = KnownCodes::built_in();
   for (int32_t size = query.smallest_size; size <= query.largest_size; ++size) {
     // No code of this size holds K words: no search needed to know it.

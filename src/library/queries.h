@@ -30,9 +30,6 @@ struct QueryError : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// Throws QueryError unless 0 <= size <= largest_size.
-void check_size(int64_t size, int32_t largest_size = largest_search_size);
-
 // The limits of a space, shared by every size and distance of a query.
 struct SpaceLimits {
   std::vector<int32_t> excluded;  // ascending, each word once
@@ -93,10 +90,6 @@ BestCode find_best_count(const SearchSpace& space, const Engine& engine,
 SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
                            const QueryProgress& progress = {});
 
-// The effort asked for; throws QueryError for seconds outside 0..86400 or a
-// negative seed.
-BestEffort best_effort(double seconds, int64_t seed);
-
 // The largest code of the space, or with a seed the code grown from it;
 // with `best`, the largest the tool can build: the greedy code, the known
 // constructions moved into the space, or a local search from the larger of
@@ -107,6 +100,7 @@ struct CodeQuery {
   std::optional<int32_t> seed;  // a seed of the space (space.check_seed)
   std::optional<BestEffort> best = std::nullopt;  // not with a seed
 };
+// (RuleError for both a seed and `best`.)
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
                     const QueryProgress& progress = {});
 

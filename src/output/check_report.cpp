@@ -56,7 +56,7 @@ std::string distribution_json(const std::vector<uint64_t>& histogram) {
 std::string pair_distribution_text(const CodeCheck& check) {
   std::string counted = distribution_text(check.pairs.histogram);
   const auto counted_below =
-      static_cast<std::size_t>(check.pairs.counted_below);
+      static_cast<std::size_t>(distances_counted_below(check));
   if (counted_below > static_cast<std::size_t>(check.list->size)) {
     return counted;
   }
@@ -81,10 +81,11 @@ void write_text(const CodeCheck& check, std::ostream& out) {
     out << "minimum distance: " << *d << ", between "
         << word_at(check, pair.first) << " and " << word_at(check, pair.second)
         << '\n';
-    const int32_t detected = std::max(*d - 1, 0);
-    out << "detects: " << plural(static_cast<uint64_t>(detected), "bit error")
+    out << "detects: "
+        << plural(static_cast<uint64_t>(detected_errors(*d)), "bit error")
         << "\ncorrects: "
-        << plural(static_cast<uint64_t>(detected / 2), "bit error") << '\n';
+        << plural(static_cast<uint64_t>(corrected_errors(*d)), "bit error")
+        << '\n';
     if (check.best_known) {
       out << "best known for this length and distance: "
           << known_size_text(*check.best_known, list.size, *d) << '\n';
@@ -157,9 +158,9 @@ void write_json(const CodeCheck& check, std::ostream& out) {
       << ", \"minimum_distance\": " << (d ? std::to_string(*d) : "null")
       << ", \"closest_pair\": "
       << (d ? pair_json(*check.pairs.closest) : "null")
-      << ", \"detects\": " << (d ? std::to_string(std::max(*d - 1, 0)) : "null")
+      << ", \"detects\": " << (d ? std::to_string(detected_errors(*d)) : "null")
       << ", \"corrects\": "
-      << (d ? std::to_string(std::max(*d - 1, 0) / 2) : "null");
+      << (d ? std::to_string(corrected_errors(*d)) : "null");
   const std::optional<KnownSize>& best = check.best_known;
   out << ", \"best_known_lower\": "
       << (best ? std::to_string(best->lower) : "null")
@@ -180,8 +181,7 @@ void write_json(const CodeCheck& check, std::ostream& out) {
   }
   out << "], \"distance_distribution\": "
       << distribution_json(check.pairs.histogram)
-      << ", \"distances_counted_below\": "
-      << std::min(check.pairs.counted_below, list.size + 1)
+      << ", \"distances_counted_below\": " << distances_counted_below(check)
       << ", \"weight_distribution\": "
       << distribution_json(check.weight_histogram)
       << ", \"linear\": " << (check.dimension ? "true" : "false")

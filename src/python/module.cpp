@@ -1,267 +1,22 @@
 // hamming_codes, the Python module: the library's queries with Python
-// arguments and Python results. It converts and nothing more: every rule and
-// every answer is the library's.
+// arguments and Python results. It converts and nothing more
+// (conversions.h): every rule and every answer is the library's.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
-#include "library/code_check.h"
 #include "library/known_codes.h"
 #include "library/queries.h"
+#include "library/rules.h"
 #include "library/version.h"
-#include "library/word_list.h"
-
-namespace py = pybind11;
-
-namespace {
-
-// Ctrl-C came while a search ran; Python's KeyboardInterrupt is pending.
-struct Interrupted {};
-
-// The engine that isa= and threads= ask for, read as HAMMING_ISA and
-// HAMMING_THREADS are.
-Engine engine_of(const std::optional<std::string>& isa,
-                 const std::optional<int64_t>& threads) {
-  const std::optional<std::string> workers =
-      threads ? std::optional(std::to_string(*threads)) : std::nullopt;
-  return engine_from_settings(isa ? isa->c_str() : nullptr,
-                              workers ? workers->c_str() : nullptr);
-}
-
-// Runs a query without the GIL, so that other Python threads run meanwhile;
-// between groups of seeds it looks for Ctrl-C, which stops the search.
-template <typename Query>
-auto without_gil(Query query) {
-  const QueryProgress watch = [](const QueryStep&) -> SweepProgress {
-    return [](double) {
-      const py::gil_scoped_acquire gil;
-      if (PyErr_CheckSignals() != 0) throw Interrupted{};
-    };
-  };
-  try {
-    const py::gil_scoped_release released;
-    return query(watch);
-  } catch (const Interrupted&) {
-    throw py::error_already_set();
-  }
-}
-
-// A Python int within 64 bits, or a ValueError naming the argument.
-int64_t int_argument(const py::handle value, const char* argument) {
-  if (!py::isinstance<py::int_>(value)) {
-    throw QueryError(std::string(argument) +
-                     " must hold ints: " + py::repr(value).cast<std::string>());
-  }
-  int overflow = 0;
-  const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
-  if (overflow != 0) {
-    throw QueryError(std::string(argument) + " must hold 64-bit ints: " +
-                     py::repr(value).cast<std::string>());
-  }
-  return number;
-}
-
-// Words as given in Python: ints, or a range (step 1) taken whole.
-std::vector<WordRange> word_ranges(const std::optional<py::iterable>& words,
-                                   const char* argument) {
-  std::vector<WordRange> ranges;
-  if (!words) return ranges;
-  // A string is iterable, but its characters are no words.
-  if (py::isinstance<py::str>(*words) || py::isinstance<py::bytes>(*words)) {
-    throw QueryError(std::string(argument) +
-                     " must be ints or a range, not a string: " +
-                     py::repr(*words).cast<std::string>());
-  }
-  if (PyRange_Check(words->ptr())) {
-    const int64_t start = int_argument(words->attr("start"), argument);
-    const int64_t stop = int_argument(words->attr("stop"), argument);
-    if (int_argument(words->attr("step"), argument) == 1) {
-      if (start < stop) ranges.push_back({start, stop - 1});
-      return ranges;
-    }
-  }
-  for (const py::handle word : *words) {
-    const int64_t value = int_argument(word, argument);
-    ranges.push_back({value, value});
-  }
-  return ranges;
-}
-
-SpaceLimits limits_of(const std::optional<py::iterable>& exclude,
-                      std::optional<int32_t> weight,
-                      const std::optional<py::iterable>& include) {
-  return space_limits(word_ranges(exclude, "exclude"), weight,
-                      word_ranges(include, "include"));
-}
-
-py::object known_or_none(const std::optional<KnownSize>& known) {
-  if (!known) return py::none();
-  return py::make_tuple(known->lower, known->upper);
-}
-
-// A code: the members, how they were chosen, and the best known size.
-struct Code {
-  FoundCode found;
-
-  std::string repr() const {
-    std::ostringstream text;
-    const SearchParams& p = found.params;
-    text << "Code(size=" << p.size << ", distance=" << p.distance
-         << ", members=" << found.members.size();
-    if (found.words_asked) text << " of " << found.code_size;
-    text << ", seed=" << (found.seed ? std::to_string(*found.seed) : "None");
-    if (found.known) {
-      text << ", best_known=(" << found.known->lower << ", "
-           << found.known->upper << ")";
-    }
-    text << ")";
-    return text.str();
-  }
-};
-
-// Integers (any Python int) or strings of 0s and 1s, read by the same rules
-// as a word list in a file, each item a line. An int is always a number
-// (written in hexadecimal, which no reading takes for 0s and 1s); only
-// strings are read as they look.
-WordList word_list_of(const py::iterable& words, std::optional<int32_t> size,
-                      WordReading reading) {
-  std::string text;
-  for (const py::handle word : words) {
-    if (py::isinstance<py::int_>(word)) {
-      text += py::str(py::module_::import("builtins").attr("hex")(word))
-                  .cast<std::string>();
-    } else {
-      text += py::str(word).cast<std::string>();
-    }
-    text += '\n';
-  }
-  std::istringstream in(text);
-  return read_word_list(in, "words", size, reading);
-}
-
-py::dict histogram_dict(const std::vector<uint64_t>& histogram) {
-  py::dict counts;
-  for (std::size_t k = 0; k < histogram.size(); ++k) {
-    if (histogram[k] != 0) counts[py::int_(k)] = histogram[k];
-  }
-  return counts;
-}
-
-py::dict check_record(const CodeCheck& check) {
-  const WordList& list = *check.list;
-  // Each item of the caller's list is a line: line n is item n - 1, blank
-  // and comment items counted.
-  const auto item = [&list](int64_t index) {
-    return list.line_of(static_cast<std::size_t>(index)) - 1;
-  };
-  const auto pair = [&list, &item](const WordPair& p) {
-    py::dict record;
-    record["indices"] = py::make_tuple(item(p.first), item(p.second));
-    record["words"] =
-        py::make_tuple(list.words[static_cast<std::size_t>(p.first)],
-                       list.words[static_cast<std::size_t>(p.second)]);
-    record["distance"] = p.distance;
-    return record;
-  };
-  const std::optional<int32_t> d = minimum_distance(check);
-  py::dict record;
-  record["words"] = list.words.size();
-  record["size"] = list.size;
-  record["minimum_distance"] = d ? py::object(py::int_(*d)) : py::none();
-  record["closest_pair"] =
-      d ? py::object(pair(*check.pairs.closest)) : py::none();
-  const int32_t detected = d ? std::max(*d - 1, 0) : 0;
-  record["detects"] = d ? py::object(py::int_(detected)) : py::none();
-  record["corrects"] = d ? py::object(py::int_(detected / 2)) : py::none();
-  record["best_known"] = known_or_none(check.best_known);
-  py::list duplicates;
-  for (const DuplicateWord& word : check.duplicates) {
-    py::list indices;
-    for (const auto index : word.indices) indices.append(item(index));
-    duplicates.append(py::make_tuple(
-        list.words[static_cast<std::size_t>(word.indices.front())], indices,
-        word.count));
-  }
-  record["duplicates"] = duplicates;
-  record["duplicate_words"] = check.duplicate_words;
-  record["distance_distribution"] = histogram_dict(check.pairs.histogram);
-  record["distances_counted_below"] =
-      std::min(check.pairs.counted_below, list.size + 1);
-  record["weight_distribution"] = histogram_dict(check.weight_histogram);
-  record["linear"] = check.dimension.has_value();
-  record["dimension"] = check.dimension;
-  record["required_distance"] = check.required_distance;
-  record["too_close_count"] = check.required_distance
-                                  ? py::object(py::int_(check.too_close_count))
-                                  : py::none();
-  py::list too_close;
-  for (const WordPair& p : check.pairs.close) too_close.append(pair(p));
-  record["too_close"] = too_close;
-  return record;
-}
-
-// Sizes or distances: one int, or any iterable of ints, each checked as it
-// is taken, and no more than `most` of them: a huge range is refused at
-// once, never listed.
-std::vector<int64_t> values_of(const py::object& values, const char* argument,
-                               int64_t most,
-                               const std::function<void(int64_t)>& check) {
-  std::vector<int64_t> all;
-  const auto take = [&](const py::handle value) {
-    const int64_t number = int_argument(value, argument);
-    check(number);
-    if (static_cast<int64_t>(all.size()) == most) {
-      throw QueryError(std::string(argument) + " must be at most " +
-                       std::to_string(most) + " values");
-    }
-    all.push_back(number);
-  };
-  if (py::isinstance<py::int_>(values)) {
-    take(values);
-    return all;
-  }
-  for (const py::handle value : py::iterable(values)) take(value);
-  return all;
-}
-
-py::object int_or_none(const std::optional<int64_t>& value) {
-  return value ? py::object(py::int_(*value)) : py::none();
-}
-
-int32_t distance_of(int64_t distance) {
-  if (distance < INT32_MIN || distance > INT32_MAX) {
-    throw QueryError("distance must be a 32-bit number: " +
-                     std::to_string(distance));
-  }
-  return static_cast<int32_t>(distance);
-}
-
-// The space of one size and distance, checked.
-SearchSpace space_of(int64_t size, int64_t distance,
-                     const SpaceLimits& limits) {
-  check_size(size);
-  return SearchSpace(
-      params_for(limits, static_cast<int32_t>(size), distance_of(distance)));
-}
-
-// The best method's effort where best=True.
-std::optional<BestEffort> effort_of(bool best, double effort,
-                                    int64_t search_seed) {
-  if (!best) return std::nullopt;
-  return best_effort(effort, search_seed);
-}
-
-}  // namespace
+#include "python/conversions.h"
 
 PYBIND11_MODULE(hamming_codes, m) {
   m.doc() =
@@ -276,23 +31,7 @@ PYBIND11_MODULE(hamming_codes, m) {
       "short memory raises MemoryError.";
   m.attr("__version__") = std::string(hamming_version);
 
-  // (pybind11's translator type takes the pointer by value.)
-  // NOLINTNEXTLINE(performance-unnecessary-value-param)
-  py::register_exception_translator([](std::exception_ptr failure) {
-    try {
-      if (failure) std::rethrow_exception(failure);
-    } catch (const QueryError& e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
-    } catch (const SearchError& e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
-    } catch (const EngineError& e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
-    } catch (const NoAnswer& e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
-    } catch (const WordListError& e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
-    }
-  });
+  py::register_exception_translator(translate_errors);
 
   py::class_<Code>(m, "Code",
                    "A code: its members and how they were chosen. Made by "
@@ -360,9 +99,6 @@ PYBIND11_MODULE(hamming_codes, m) {
         const SearchSpace space =
             space_of(size, distance, limits_of(exclude, weight, include));
         if (seed) space.check_seed(*seed);
-        if (seed && best) {
-          throw QueryError("best and seed do not go together");
-        }
         const auto how = effort_of(best, effort, search_seed);
         return Code{without_gil([&](const QueryProgress& progress) {
           return find_code({space, seed, how}, engine, progress);
@@ -528,15 +264,9 @@ Limits as for best_code().)");
          const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const Engine engine = engine_of(isa, threads);
-        WordReading reading = WordReading::by_look;
-        if (read == "binary") reading = WordReading::binary;
-        if (read == "number") reading = WordReading::number;
-        if (read && *read != "binary" && *read != "number") {
-          throw QueryError("unknown reading: '" + *read + "' (binary, number)");
-        }
-        if (size && (*size < 1 || *size > most_word_bits)) {
-          throw QueryError("size must be 1 to 64: " + std::to_string(*size));
-        }
+        const WordReading reading =
+            read ? reading_named(*read) : WordReading::by_look;
+        if (size) check_word_size(*size);
         const WordList list = word_list_of(words, size, reading);
         const CodeCheck check = without_gil([&](const QueryProgress& watch) {
           return check_code(list, distance, engine, watch({0, 0}));

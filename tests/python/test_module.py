@@ -196,13 +196,15 @@ def test_huge_tables_are_refused_at_once():
     (lambda: hc.best_code(8, 3, include=[50000000]),
      "start word 50000000 does not fit in 24 bits"),
     (lambda: hc.best_code(8, 3, exclude=[-1]),
-     "excluded word must not be negative: '-1'"),
+     "exclude must not be negative: -1"),
+    (lambda: hc.best_code(8, 3, include=range(-2, 3)),
+     "include must not be negative: -2"),
     (lambda: hc.best_code(8, 3, weight=-1), "weight must not be negative: -1"),
     (lambda: hc.best_code(8, 3, isa="sse9"),
      "HAMMING_ISA='sse9' is not a path: baseline, avx2 or avx512"),
     (lambda: hc.best_code(8, 3, threads=0),
      "HAMMING_THREADS='0' is not a number of workers from 1 to 1024"),
-    (lambda: hc.words(0, 3), "the number of words must be 1 or more: 0"),
+    (lambda: hc.words(0, 3), "k must be 1 or more: 0"),
     (lambda: hc.best_code(8, 3, best=True, effort=-1),
      "effort must be 0 to 86400 seconds: -1"),
     (lambda: hc.best_code(8, 3, best=True, seed=1),
@@ -217,10 +219,13 @@ def test_huge_tables_are_refused_at_once():
     (lambda: hc.best_code(8, 3, include=[2**64]),
      "include must hold 64-bit ints: 18446744073709551616"),
     (lambda: hc.best_code(8, 3, best=True, search_seed=2**32),
-     "search seed must be at most 2147483647: 4294967296"),
+     "search_seed must be at most 2147483647: 4294967296"),
+    (lambda: hc.best_code(8, 3, best=True, search_seed=-1),
+     "search_seed must not be negative: -1"),
+    (lambda: hc.check([1, 2], read="octal"),
+     "read must be one of binary, number: 'octal'"),
 ])
-def test_bad_arguments_raise_value_error_with_the_commands_message(call,
-                                                                    message):
+def test_bad_arguments_raise_value_error_naming_the_argument(call, message):
     with pytest.raises(ValueError) as raised:
         call()
     assert str(raised.value) == message

@@ -1,0 +1,127 @@
+#include "library/rules.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/pair_stats.h"
+
+namespace {
+
+std::string message_of(const std::string& subject, const std::string& rule,
+                       const std::optional<std::string>& value) {
+  return subject + " " + rule + (value ? ": " + *value : "");
+}
+
+}  // namespace
+
+RuleError::RuleError(Field field, std::string subject, std::string rule,
+                     std::optional<std::string> value)
+    : QueryError(message_of(subject, rule, value)),
+      field(field),
+      subject(std::move(subject)),
+      rule(std::move(rule)),
+      value(std::move(value)) {}
+
+void check_size(int64_t size, int32_t largest_size) {
+  if (size < 0 || size > largest_size) {
+    throw RuleError(Field::size, "size",
+                    "must be 0 to " + std::to_string(largest_size),
+                    std::to_string(size));
+  }
+}
+
+void check_distance_count(int64_t count) {
+  if (count > table_distances) {
+    throw RuleError(
+        Field::distances, "distances",
+        "must be at most " + std::to_string(table_distances) + " values");
+  }
+}
+
+void check_word_count(int64_t count) {
+  if (count < 1) {
+    throw RuleError(Field::word_count, "the number of words",
+                    "must be 1 or more", std::to_string(count));
+  }
+}
+
+void check_weight(int64_t weight) {
+  if (weight < 0) {
+    throw RuleError(Field::weight, "weight", "must not be negative",
+                    std::to_string(weight));
+  }
+}
+
+void check_word(int64_t word, Field field) {
+  if (word < 0) {
+    throw RuleError(field,
+                    field == Field::start_word ? "start word" : "excluded word",
+                    "must not be negative", std::to_string(word));
+  }
+}
+
+void check_start_word_fits(int64_t word) {
+  if (word >= int64_t{1} << largest_search_size) {
+    throw RuleError(
+        Field::start_word, "start word " + std::to_string(word),
+        "does not fit in " + std::to_string(largest_search_size) + " bits");
+  }
+}
+
+void check_start_word_count(int64_t count) {
+  const int64_t most = int64_t{1} << largest_search_size;
+  if (count > most) {
+    throw RuleError(Field::start_word, "more than " + std::to_string(most),
+                    "start words");
+  }
+}
+
+void check_word_size(int64_t bits) {
+  if (bits < 1 || bits > most_word_bits) {
+    throw RuleError(Field::word_size, "size",
+                    "must be 1 to " + std::to_string(most_word_bits),
+                    std::to_string(bits));
+  }
+}
+
+void check_method(bool best, bool seed) {
+  if (best && seed) {
+    throw RuleError(Field::method, "best and seed", "do not go together");
+  }
+}
+
+const std::vector<std::pair<std::string_view, WordReading>>& word_readings() {
+  static const std::vector<std::pair<std::string_view, WordReading>> readings =
+      {{"binary", WordReading::binary}, {"number", WordReading::number}};
+  return readings;
+}
+
+WordReading reading_named(std::string_view name) {
+  std::string names;
+  for (const auto& [known, reading] : word_readings()) {
+    if (name == known) return reading;
+    names += (names.empty() ? "" : ", ") + std::string(known);
+  }
+  throw RuleError(Field::reading, "reading", "must be one of " + names,
+                  "'" + std::string(name) + "'");
+}
+
+BestEffort best_effort(double seconds, int64_t seed) {
+  if (!(seconds >= 0 && seconds <= most_effort_seconds)) {
+    std::ostringstream value;
+    value << seconds;
+    std::ostringstream rule;
+    rule << "must be 0 to " << most_effort_seconds << " seconds";
+    throw RuleError(Field::effort, "effort", rule.str(), value.str());
+  }
+  if (seed < 0) {
+    throw RuleError(Field::search_seed, "search seed", "must not be negative",
+                    std::to_string(seed));
+  }
+  if (seed > INT32_MAX) {
+    throw RuleError(Field::search_seed, "search seed",
+                    "must be at most " + std::to_string(INT32_MAX),
+                    std::to_string(seed));
+  }
+  return {seconds, static_cast<uint64_t>(seed)};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Every output format in one registry: its name, the extension of a file
+// holding it, and how it writes each kind of answer it writes. The command
+// line, its usage text and completion, the web page and Python all take
+// their lists of formats from here.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "output/check_report.h"
+#include "output/code_writer.h"
+#include "output/table_writer.h"
+
+enum class AnswerKind { code, table, check };
+
+struct OutputFormat {
+  std::string_view name;
+  std::string_view extension;
+  // The writer's own format for each kind of answer it writes; nothing for
+  // a kind it does not write.
+  std::optional<CodeFormat> code;
+  std::optional<TableFormat> table;
+  std::optional<CheckFormat> check;
+
+  bool writes(AnswerKind kind) const;
+};
+
+// In the order they are offered; text first.
+const std::vector<OutputFormat>& output_formats();
+
+// The names of the formats that write a kind of answer, in registry order.
+std::vector<std::string_view> format_names(AnswerKind kind);
+
+// The format of that name that writes the kind; nothing for another name.
+const OutputFormat* format_named(std::string_view name, AnswerKind kind);

@@ -1,0 +1,90 @@
+#pragma once
+
+// The Python module's conversions: Python arguments to the library's
+// records, results to Python objects, and the library's errors to Python's.
+// Every rule and every answer is the library's.
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "library/code_check.h"
+#include "library/queries.h"
+#include "library/results.h"
+#include "library/word_list.h"
+
+namespace py = pybind11;
+
+// Ctrl-C came while a search ran; Python's KeyboardInterrupt is pending.
+struct Interrupted {};
+
+// Runs a query without the GIL, so that other Python threads run meanwhile;
+// between groups of seeds it looks for Ctrl-C, which stops the search.
+template <typename Query>
+auto without_gil(Query query) {
+  const QueryProgress watch = [](const QueryStep&) -> SweepProgress {
+    return [](double) {
+      const py::gil_scoped_acquire gil;
+      if (PyErr_CheckSignals() != 0) throw Interrupted{};
+    };
+  };
+  try {
+    const py::gil_scoped_release released;
+    return query(watch);
+  } catch (const Interrupted&) {
+    throw py::error_already_set();
+  }
+}
+
+// A code: the members, how they were chosen, and the best known size.
+struct Code {
+  FoundCode found;
+  std::string repr() const;
+};
+
+// The engine that isa= and threads= ask for, read as HAMMING_ISA and
+// HAMMING_THREADS are.
+Engine engine_of(const std::optional<std::string>& isa,
+                 const std::optional<int64_t>& threads);
+
+SpaceLimits limits_of(const std::optional<py::iterable>& exclude,
+                      std::optional<int32_t> weight,
+                      const std::optional<py::iterable>& include);
+
+// (lower, upper), or None.
+py::object known_or_none(const std::optional<KnownSize>& known);
+
+// Integers (any Python int) or strings of 0s and 1s, read by the same rules
+// as a word list in a file, each item a line.
+WordList word_list_of(const py::iterable& words, std::optional<int32_t> size,
+                      WordReading reading);
+
+// A list's check as a dict, each pair by the caller's indices.
+py::dict check_record(const CodeCheck& check);
+
+// Sizes or distances: one int, or any iterable of ints, each checked as it
+// is taken, and no more than `most` of them.
+std::vector<int64_t> values_of(const py::object& values, const char* argument,
+                               int64_t most,
+                               const std::function<void(int64_t)>& check);
+
+py::object int_or_none(const std::optional<int64_t>& value);
+
+// A distance within 32 bits, or a ValueError.
+int32_t distance_of(int64_t distance);
+
+// The space of one size and distance, checked.
+SearchSpace space_of(int64_t size, int64_t distance, const SpaceLimits& limits);
+
+// The best method's effort where best=True.
+std::optional<BestEffort> effort_of(bool best, double effort,
+                                    int64_t search_seed);
+
+// Raises the library's errors as Python's: ValueError for a question asked
+// wrongly (a broken rule named by its argument) or with no answer.
+void translate_errors(std::exception_ptr failure);
