@@ -19,6 +19,7 @@ const browser = await puppeteer.launch({
 });
 const page = await browser.newPage();
 await page.goto(pathToFileURL(path.join(pageDir, 'index.html')).href);
+await page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 60000 });
 await page.$eval('#size', (field, value) => { field.value = value; }, size);
 await page.$eval('#distance', (field, value) => { field.value = value; }, distance);
 

@@ -1,6 +1,7 @@
-// The one registry of output formats, and the places outside C++ that
-// list formats (the bash completion, the web page) checked against it, so
-// that a format added to the registry cannot be missed there.
+// The one registry of output formats, and the texts that list formats (the
+// usage text, the bash completion) checked against it, so that a format
+// added to the registry cannot be missed there. (The page and Python read
+// the registry itself.)
 #include "output/formats.h"
 
 #include <gtest/gtest.h>
@@ -74,35 +75,6 @@ TEST(Formats, TheCompletionOffersTheRegistrysFormats) {
     ASSERT_TRUE(std::regex_search(script, found, std::regex(pattern)))
         << pattern;
     EXPECT_EQ(words_of(found[1]), names_of(kind)) << pattern;
-  }
-}
-
-// The page offers the same formats for each kind of answer (in an order
-// of its own), and saves each with the registry's extension.
-TEST(Formats, ThePageOffersTheRegistrysFormats) {
-  const std::string page = file_text(PAGE_SCRIPT);
-  const std::map<std::string, AnswerKind> kinds = {
-      {"code", AnswerKind::code},
-      {"words", AnswerKind::code},
-      {"table", AnswerKind::table},
-      {"check", AnswerKind::check}};
-  for (const auto& [mode, kind] : kinds) {
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(
-        page, found, std::regex("\\n  " + mode + ": \\[([^\\]]*)\\]")))
-        << mode;
-    const std::string listed =
-        std::regex_replace(found[1].str(), std::regex("[',]"), " ");
-    const std::vector<std::string> offered = words_of(listed);
-    const std::vector<std::string> registry = names_of(kind);
-    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()),
-              std::set<std::string>(registry.begin(), registry.end()))
-        << mode;
-  }
-  for (const OutputFormat& format : output_formats()) {
-    const std::string entry =
-        std::string(format.name) + ": '" + std::string(format.extension) + "'";
-    EXPECT_NE(page.find(entry), std::string::npos) << entry;
   }
 }
 

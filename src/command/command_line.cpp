@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -18,9 +19,8 @@ bool looks_like_option(std::string_view arg) {
   return arg.size() > 1 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9');
 }
 
-UsageError not_a_number(std::string_view text, std::string_view what) {
-  return UsageError(std::string(what) +
-                    " is not a whole number: " + quoted(text));
+NumberError not_a_number(std::string_view text, std::string_view what) {
+  return {what, "is not a whole number", std::string(text)};
 }
 
 // The number text holds, or nothing when it holds no number; throws when
@@ -42,8 +42,7 @@ std::optional<int32_t> parse_number(std::string_view text,
       uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
   if (magnitude.reading == Magnitude::Reading::beyond_64_bits ||
       magnitude.value > limit) {
-    throw UsageError(std::string(what) +
-                     " is outside the 32-bit range: " + quoted(whole));
+    throw NumberError(what, "is outside the 32-bit range", std::string(whole));
   }
   const int64_t value = negative ? -static_cast<int64_t>(magnitude.value)
                                  : static_cast<int64_t>(magnitude.value);
@@ -55,6 +54,12 @@ std::optional<int32_t> parse_number(std::string_view text,
 std::size_t range_dash(std::string_view text) { return text.find('-', 1); }
 
 }  // namespace
+
+NumberError::NumberError(std::string_view what, std::string problem,
+                         std::string text)
+    : UsageError(std::string(what) + " " + problem + ": " + quoted(text)),
+      problem(std::move(problem)),
+      text(std::move(text)) {}
 
 std::string quoted(std::string_view text) {
   constexpr std::size_t longest = 60;
@@ -145,8 +150,21 @@ Range number_range(std::string_view text, std::string_view what) {
       parse_number(text.substr(dash + 1), text, what);
   if (!first || !last) throw not_a_number(text, what);
   if (*last < *first) {
-    throw UsageError(std::string(what) +
-                     " range runs backwards: " + quoted(text));
+    throw NumberError(what, "range runs backwards", std::string(text));
   }
   return {*first, *last};
+}
+
+double seconds_number(std::string_view text, std::string_view what) {
+  std::size_t digits = 0;
+  std::size_t points = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') ++digits;
+    if (c == '.') ++points;
+  }
+  if (digits == 0 || points > 1 || digits + points != text.size()) {
+    throw NumberError(what, "must be seconds, such as 2 or 0.5",
+                      std::string(text));
+  }
+  return std::stod(std::string(text));
 }

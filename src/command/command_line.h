@@ -17,6 +17,15 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Text that is no number or range of the kind wanted: "WHAT PROBLEM:
+// 'TEXT'", with the problem ("is not a whole number") and the text apart for
+// a front end that words it its own way.
+struct NumberError : UsageError {
+  NumberError(std::string_view what, std::string problem, std::string text);
+  std::string problem;
+  std::string text;
+};
+
 // An argument as a message quotes it: in single quotes, and cut to its
 // first 57 characters and "..." when longer than 60.
 std::string quoted(std::string_view text);
@@ -54,6 +63,9 @@ int32_t whole_number(std::string_view text, std::string_view what);
 // "7" or "3-16"; either end may carry a sign ("-2-3", "-5--1"). Messages
 // quote the whole argument.
 Range number_range(std::string_view text, std::string_view what);
+
+// Seconds: a decimal number without a sign, such as 2 or 0.5.
+double seconds_number(std::string_view text, std::string_view what);
 
 // Whether text reads as a range of two numbers ("8-10").
 bool is_range(std::string_view text);

@@ -200,29 +200,15 @@ std::optional<CheckpointFile> checkpoint_of(const ParsedArgs& parsed) {
   return CheckpointFile{*path, question};
 }
 
-// Seconds of effort: a decimal number such as 2 or 0.5.
-double effort_or_fail(std::string_view text) {
-  std::size_t digits = 0;
-  std::size_t points = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') ++digits;
-    if (c == '.') ++points;
-  }
-  if (digits == 0 || points > 1 || digits + points != text.size()) {
-    throw UsageError("--effort must be seconds, such as 2 or 0.5: " +
-                     quoted(text));
-  }
-  return std::stod(std::string(text));
-}
-
 std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed) {
   if (!parsed.has("--best")) return std::nullopt;
   const BestEffort defaults;
   const auto effort = parsed.value("--effort");
   const auto seed = parsed.value("--search-seed");
-  return best_effort(effort ? effort_or_fail(*effort) : defaults.seconds,
-                     seed ? whole_number(*seed, "--search-seed")
-                          : static_cast<int64_t>(defaults.seed));
+  return best_effort(
+      effort ? seconds_number(*effort, "--effort") : defaults.seconds,
+      seed ? whole_number(*seed, "--search-seed")
+           : static_cast<int64_t>(defaults.seed));
 }
 
 void check_operand_count(const std::vector<std::string>& operands, Mode mode) {

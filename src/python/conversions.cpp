@@ -7,6 +7,7 @@
 #include "engine/search.h"
 #include "library/known_codes.h"
 #include "library/rules.h"
+#include "output/formats.h"
 
 namespace {
 
@@ -243,6 +244,29 @@ std::string Code::repr() const {
          << ")";
   }
   text << ")";
+  return text.str();
+}
+
+// (pybind11's translator type takes the pointer by value.)
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+std::string written_code(const FoundCode& code, const std::string& format,
+                         const std::string& name) {
+  const OutputFormat* chosen = format_named(format, AnswerKind::code);
+  if (chosen == nullptr) {
+    std::string names;
+    for (const std::string_view known : format_names(AnswerKind::code)) {
+      names += (names.empty() ? "" : ", ") + std::string(known);
+    }
+    throw QueryError("format must be one of " + names + ": '" + format + "'");
+  }
+  if (const auto problem = identifier_problem(name)) {
+    throw QueryError("name " + *problem + ": '" + name + "'");
+  }
+  if (!format_holds_size(*chosen->code, code.params.size)) {
+    throw QueryError("format " + format + " needs a size of 1 or more");
+  }
+  std::ostringstream text;
+  write_code(code, *chosen->code, name, text);
   return text.str();
 }
 

@@ -85,6 +85,11 @@ SearchSpace space_of(int64_t size, int64_t distance, const SpaceLimits& limits);
 std::optional<BestEffort> effort_of(bool best, double effort,
                                     int64_t search_seed);
 
+// The code in a format of the registry, named `name` where the format names
+// it; ValueError for another format or name, or a size it cannot hold.
+std::string written_code(const FoundCode& code, const std::string& format,
+                         const std::string& name);
+
 // Raises the library's errors as Python's: ValueError for a question asked
 // wrongly (a broken rule named by its argument) or with no answer.
 void translate_errors(std::exception_ptr failure);

@@ -16,6 +16,7 @@
 #include "library/queries.h"
 #include "library/rules.h"
 #include "library/version.h"
+#include "output/formats.h"
 #include "python/conversions.h"
 
 PYBIND11_MODULE(hamming_codes, m) {
@@ -27,7 +28,8 @@ PYBIND11_MODULE(hamming_codes, m) {
       "(1 to 1024), as the HAMMING_ISA and HAMMING_THREADS settings of the "
       "command; by default the fastest path on every usable core. Searches "
       "release the GIL, and Ctrl-C stops one at once (KeyboardInterrupt). "
-      "Bad arguments raise ValueError with the command's one-line message; "
+      "Bad arguments raise ValueError naming the argument and the rule it "
+      "breaks; "
       "short memory raises MemoryError.";
   m.attr("__version__") = std::string(hamming_version);
 
@@ -84,7 +86,17 @@ PYBIND11_MODULE(hamming_codes, m) {
           "For words(best=True): A(n-1, d) as (lower, upper) where it is "
           "below K, proving n bits the fewest; None otherwise.")
       .def("__repr__", &Code::repr)
-      .def("__len__", [](const Code& c) { return c.found.members.size(); });
+      .def("__len__", [](const Code& c) { return c.found.members.size(); })
+      .def(
+          "write",
+          [](const Code& c, const std::string& format,
+             const std::string& name) {
+            return written_code(c.found, format, name);
+          },
+          py::arg("format") = "text", py::arg("name") = "code",
+          R"(The code as hamming-codes --format FORMAT --name NAME writes
+it: text, csv, json, c, verilog, systemverilog or vhdl (formats()['code']).
+Returns a str.)");
 
   m.def(
       "best_code",
@@ -311,4 +323,17 @@ None for lengths past 28.)");
         return names;
       },
       R"(The vector paths this CPU runs, slowest first: names for isa=.)");
+
+  m.def(
+      "formats",
+      [] {
+        py::dict kinds;
+        kinds["code"] = format_names(AnswerKind::code);
+        kinds["table"] = format_names(AnswerKind::table);
+        kinds["check"] = format_names(AnswerKind::check);
+        return kinds;
+      },
+      R"(The formats hamming-codes writes each kind of answer in, as
+{'code': [...], 'table': [...], 'check': [...]}; Code.write() takes the
+code formats.)");
 }

@@ -1,18 +1,13 @@
-// The page: reads the form into the command's arguments, runs them in the
-// worker, and shows the answer. The worker runs hamming-codes' own command,
-// so the page answers, refuses and writes exactly as the command does.
+// The page: reads the form into a question (its fields as typed), has the
+// worker's engine answer it once, and shows the answer, written in any
+// format from the answer kept there. The engine is the library the command
+// runs on, so the page writes exactly what the command writes.
 'use strict';
 
-const formats = {
-  code: ['text', 'csv', 'json', 'c', 'verilog', 'systemverilog', 'vhdl'],
-  words: ['text', 'csv', 'json', 'c', 'verilog', 'systemverilog', 'vhdl'],
-  table: ['csv', 'text', 'markdown'],
-  check: ['text', 'json'],
-};
-const extensions = {
-  text: 'txt', csv: 'csv', json: 'json', c: 'h', verilog: 'v',
-  systemverilog: 'sv', vhdl: 'vhd', markdown: 'md',
-};
+// The formats of each kind of answer, and each format's file extension:
+// from the engine's registry, once the worker is ready.
+const formats = { code: [], words: [], table: [], check: [] };
+const extensions = {};
 
 const $ = (id) => document.getElementById(id);
 const form = $('question');
@@ -20,7 +15,9 @@ const workerUrl = URL.createObjectURL(
   new Blob([$('worker-source').textContent], { type: 'text/javascript' }));
 
 let worker = null;
-// The run in progress: its resolve and reject.
+// The answer the worker keeps (null before the first, or after Cancel).
+let kept = null;
+// The message in progress: its resolve and reject.
 let pending = null;
 
 function mode() {
@@ -39,46 +36,57 @@ function showMode() {
   $('effort').disabled = !$('best').checked;
 }
 
-// The command's arguments for the form as it stands.
-function argumentsOf(format) {
-  const value = (id) => $(id).value.trim();
-  const args = [];
-  const current = mode();
-  if (current === 'code') args.push(value('size'), value('distance'));
-  if (current === 'words') args.push('--words', value('count'), value('words-distance'));
-  if (current === 'table') args.push('--table', value('sizes'), value('distances'));
-  if (current === 'check') {
-    args.push('--check', '-');
-    if (value('required')) args.push('--distance', value('required'));
-    if (value('word-size')) args.push('--size', value('word-size'));
-    if (value('read')) args.push('--read', value('read'));
-  } else {
-    if (value('exclude')) args.push('--exclude', value('exclude'));
-    if (value('weight')) args.push('--weight', value('weight'));
-    if (value('include')) args.push('--include', value('include'));
-    if ($('best').checked) args.push('--best', '--effort', value('effort') || '0');
+function takeFormats(registry) {
+  for (const format of registry) {
+    extensions[format.name] = format.extension;
   }
-  args.push('--format', format);
-  if ((current === 'code' || current === 'words') && value('name')) {
-    args.push('--name', value('name'));
-  }
-  // (The worker joins them with the unit separator, which no field holds.)
-  return args.map((arg) => arg.replace(/\x1f/g, ' '));
+  formats.code = registry.filter((f) => f.code).map((f) => f.name);
+  formats.words = formats.code;
+  formats.table = registry.filter((f) => f.table).map((f) => f.name);
+  formats.check = registry.filter((f) => f.check).map((f) => f.name);
+  showMode();
+  document.body.dataset.ready = 'true';
 }
 
-function showProgress(text) {
-  const share = /: (\d+)%/.exec(text);
+// The question the form asks, every field as typed.
+function questionOf() {
+  const value = (id) => $(id).value.trim();
+  return {
+    mode: mode(),
+    size: value('size'),
+    distance: value('distance'),
+    count: value('count'),
+    wordsDistance: value('words-distance'),
+    sizes: value('sizes'),
+    distances: value('distances'),
+    exclude: value('exclude'),
+    weight: value('weight'),
+    include: value('include'),
+    best: $('best').checked,
+    effort: value('effort') || '0',
+    list: $('list').value,
+    required: value('required'),
+    wordSize: value('word-size'),
+    read: value('read'),
+  };
+}
+
+// Progress as the engine tells it: the share done of the search at hand.
+function showProgress({ done, size, distance, cell, cells }) {
   const bar = $('progress');
   bar.hidden = false;
-  if (share) bar.value = Number(share[1]) / 100;
-  else bar.removeAttribute('value');
-  $('progress-text').textContent = text;
+  bar.value = done;
+  const where = cells > 0 ? ` (${cell} of ${cells})` : '';
+  $('progress-text').textContent =
+    `size ${size}, distance ${distance}${where}: ${Math.floor(done * 100)}%`;
 }
 
 function startWorker() {
   worker = new Worker(workerUrl);
   worker.onmessage = (event) => {
-    if (event.data.progress !== undefined) {
+    if (event.data.formats) {
+      takeFormats(event.data.formats);
+    } else if (event.data.progress !== undefined) {
       showProgress(event.data.progress);
     } else if (event.data.done && pending) {
       const { resolve } = pending;
@@ -94,13 +102,19 @@ function startWorker() {
   };
 }
 
-// Runs the command in the worker: { status, out, err }.
-function run(args, input) {
-  if (!worker) startWorker();
-  return new Promise((resolve, reject) => {
+// Sends the worker a message and waits for its answer: { answer, written }
+// for a question, { written } for a format, { refused } where the engine
+// refused the question. Messages go one at a time, in order.
+let queue = Promise.resolve();
+function ask(message) {
+  const send = () => new Promise((resolve, reject) => {
+    if (!worker) startWorker();
     pending = { resolve, reject };
-    worker.postMessage({ args, input });
+    worker.postMessage(message);
   });
+  const reply = queue.then(send);
+  queue = reply.catch(() => {});
+  return reply;
 }
 
 // Ends the run at once: the worker goes, a fresh one serves the next run.
@@ -108,6 +122,8 @@ function cancel() {
   if (!pending) return;
   worker.terminate();
   worker = null;
+  kept = null;
+  startWorker();
   const { reject } = pending;
   pending = null;
   reject(new Error('cancelled'));
@@ -130,19 +146,34 @@ function showError(message) {
   $('error').hidden = false;
 }
 
-// The first lines of a code's text: what it is and how good.
-function summaryOf(text) {
-  return text.split('\n').filter((line) =>
-    /^(largest code|best code|code grown|\d+ words? from|\d+ bits? is the fewest|best known code|shortest length)/.test(line)
-    || /^(minimum distance|required distance)/.test(line)).join('\n');
+// What an answer is and how good, in a line.
+function summaryOf(answer) {
+  const known = (lower, upper) => (lower === upper ? `= ${lower}` : `${lower} to ${upper}`);
+  if (answer.kind === 'code') {
+    const parts = [answer.shown < answer.members
+      ? `${answer.shown} words of a code of ${answer.members}`
+      : `${answer.members} members`];
+    if (answer.seed !== null) parts.push(`grown from seed ${answer.seed}`);
+    if (answer.builtBy !== null) parts.push(answer.builtBy);
+    if (answer.lower !== null) {
+      parts.push(`best known A(${answer.size},${answer.distance}) ${known(answer.lower, answer.upper)}`);
+    }
+    return parts.join('; ');
+  }
+  if (answer.kind === 'check') {
+    if (answer.minimumDistance === null) return `${answer.words} word of ${answer.size} bits`;
+    return `${answer.words} words of ${answer.size} bits; minimum distance ${answer.minimumDistance}: ` +
+      `detects ${answer.detects}, corrects ${answer.corrects} bit errors` +
+      (answer.keeps ? '' : `; ${answer.tooClose} pairs too close`);
+  }
+  return '';
 }
 
 // The table as a coloured map: the member count of each cell, darker for
 // more, a star where it reaches the best known size.
-function drawMap(csv) {
-  const rows = csv.trim().split('\n').slice(1).map((line) => line.split(','));
-  const sizes = [...new Set(rows.map((r) => Number(r[0])))];
-  const distances = [...new Set(rows.map((r) => Number(r[1])))];
+function drawMap(cells) {
+  const sizes = [...new Set(cells.map((c) => c.size))];
+  const distances = [...new Set(cells.map((c) => c.distance))];
   const table = document.createElement('table');
   table.className = 'map';
   const caption = table.createCaption();
@@ -156,7 +187,7 @@ function drawMap(csv) {
     head.appendChild(th);
   }
   const body = table.createTBody();
-  const largest = Math.max(...rows.map((r) => Number(r[2]) || 1));
+  const largest = Math.max(1, ...cells.map((c) => c.members || 1));
   for (const size of sizes) {
     const row = body.insertRow();
     const th = document.createElement('th');
@@ -164,63 +195,85 @@ function drawMap(csv) {
     th.textContent = size;
     row.appendChild(th);
     for (const d of distances) {
-      const r = rows.find((x) => Number(x[0]) === size && Number(x[1]) === d);
+      const c = cells.find((x) => x.size === size && x.distance === d);
       const cell = row.insertCell();
-      const count = Number(r[2]);
-      if (!Number.isFinite(count)) {
-        cell.textContent = r[2];
+      if (c.members === null) {
+        cell.textContent = 'n/a';
+        cell.title = `size ${size}, distance ${d}: the start words do not fit`;
         continue;
       }
-      const upper = Number(r[5]);
-      const optimal = r[5] !== '' && count >= upper;
-      cell.textContent = `${count}${optimal ? ' ★' : ''}`;
-      const shade = Math.log2(count + 1) / Math.log2(largest + 1);
+      cell.textContent = `${c.members}${c.optimal ? ' ★' : ''}`;
+      const shade = Math.log2(c.members + 1) / Math.log2(largest + 1);
       cell.style.setProperty('--shade', shade.toFixed(3));
-      cell.title = `size ${size}, distance ${d}: ${count} members` +
-        (r[4] !== '' ? `, best known ${r[4] === r[5] ? r[4] : r[4] + '-' + r[5]}` : '');
+      cell.title = `size ${size}, distance ${d}: ${c.members} members` +
+        (c.lower !== null ? `, best known ${c.lower === c.upper ? c.lower : `${c.lower}-${c.upper}`}` : '');
     }
   }
   $('map').replaceChildren(table);
   $('map').hidden = false;
 }
 
-// Shows what the command said on standard error; true where it gave no
-// answer to show (status 1 with output is a check that failed, answered).
-function refused(result) {
-  if (!result.err) return false;
-  showError(result.err.trim());
-  if (result.status === 1 && result.out) return false;
-  $('answer').hidden = true;
-  return true;
+// Shows the engine's refusal, and marks the field at fault.
+function showRefusal(refused) {
+  showError(refused.message);
+  const field = refused.field && $(refused.field);
+  if (field) field.setAttribute('aria-invalid', 'true');
+}
+
+function showWritten(written, format) {
+  if (written.refused) {
+    showRefusal(written.refused);
+    $('answer').hidden = true;
+    return;
+  }
+  $('output').textContent = written.text;
+  $('output').dataset.format = format;
+  $('answer').hidden = false;
+}
+
+function clearMessages() {
+  $('error').hidden = true;
+  $('copied').textContent = '';
+  for (const field of form.querySelectorAll('[aria-invalid]')) field.removeAttribute('aria-invalid');
 }
 
 async function find(event) {
   event.preventDefault();
-  $('error').hidden = true;
-  $('copied').textContent = '';
-  const current = mode();
+  clearMessages();
   const format = $('format').value;
-  const input = current === 'check' ? $('list').value : '';
   busy(true);
   try {
-    // A table's map reads its CSV; a code's summary reads its text.
-    const primary = current === 'table' ? 'csv' : 'text';
-    const first = await run(argumentsOf(primary), input);
-    if (refused(first)) return;
-    // The format asked may be refused where the summary's is not (Verilog
-    // of 0 bits).
-    const shown = format === primary ? first : await run(argumentsOf(format), input);
-    if (shown !== first && refused(shown)) return;
+    const reply = await ask({ question: questionOf(), format, name: $('name').value.trim() });
+    if (reply.refused) {
+      kept = null;
+      showRefusal(reply.refused);
+      $('answer').hidden = true;
+      return;
+    }
+    kept = reply.answer;
     $('map').hidden = true;
-    if (current === 'table') drawMap(first.out);
-    $('summary').textContent = current === 'table' ? '' : summaryOf(first.out);
-    $('output').textContent = shown.out;
-    $('output').dataset.format = format;
-    $('answer').hidden = false;
+    if (kept.kind === 'table') drawMap(kept.cells);
+    $('summary').textContent = summaryOf(kept);
+    showWritten(reply.written, format);
   } catch (failure) {
+    kept = null;
     showError(failure.message === 'cancelled' ? 'Cancelled.' : `The engine failed: ${failure.message}`);
   } finally {
     busy(false);
+  }
+}
+
+// Another format or name for the answer shown: written from the kept
+// answer, with no search.
+async function rewrite() {
+  if (!kept || pending) return;
+  clearMessages();
+  const format = $('format').value;
+  try {
+    const reply = await ask({ format, name: $('name').value.trim() });
+    showWritten(reply.written, format);
+  } catch (failure) {
+    showError(`The engine failed: ${failure.message}`);
   }
 }
 
@@ -248,7 +301,10 @@ function download() {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-form.addEventListener('change', showMode);
+form.addEventListener('change', (event) => {
+  if (event.target.id === 'format' || event.target.id === 'name') rewrite();
+  else showMode();
+});
 form.addEventListener('submit', find);
 $('cancel').addEventListener('click', cancel);
 $('copy').addEventListener('click', copy);
@@ -256,4 +312,5 @@ $('download').addEventListener('click', download);
 document.addEventListener('keydown', (event) => {
   if (event.key === 'Escape') cancel();
 });
+startWorker();
 showMode();

@@ -1,93 +1,200 @@
-// The web page's engine: hamming-codes' own command, compiled to
-// WebAssembly and run in the page's Web Worker on the arguments the page
-// builds from its form, so that the page answers, refuses and writes
-// exactly as the command does. Its progress line goes to the page as it
-// changes.
+// The web page's engine: the library compiled to WebAssembly and called
+// from the page's Web Worker through a small typed interface. Records
+// (JavaScript objects) go both ways:
+//
+//   formats()              [{name, extension, code, table, check}]: the
+//                          registry of formats, and the kinds each writes
+//   new PageEngine()       a session that keeps the last answer
+//   .ask(question)         question: the form's fields as typed, as strings
+//                          (mode, size, distance, count, wordsDistance,
+//                          sizes, distances, exclude, weight, include,
+//                          effort, list, required, wordSize, read) and
+//                          best (a boolean). Returns {refused: {field,
+//                          message}}, or the answer: {kind: "code", size,
+//                          distance, members, shown, seed, lower, upper,
+//                          method, builtBy}, {kind: "table", cells: [{size,
+//                          distance, members, seed, lower, upper, optimal}]}
+//                          or {kind: "check", words, size, minimumDistance,
+//                          detects, corrects, tooClose, keeps}; null where
+//                          a value is none.
+//   .write(format, name)   the kept answer in a format: {text} or {refused}
+//
+// While a question is answered, the worker posts {progress: {done, size,
+// distance, cell, cells}} (done from 0 to 1; cell of cells in a table).
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/val.h>
 
-#include <sstream>
-#include <streambuf>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "command/codes_command.h"
+#include "library/code_check.h"
+#include "library/results.h"
+#include "output/formats.h"
+#include "web/page_session.h"
 
 // EM_ASM names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 
 namespace {
 
-// The page's sizes: those a browser answers in seconds within its memory.
-constexpr int32_t largest_page_size = 16;
-// Wide enough that the progress text is never cut.
-constexpr int progress_columns = 1000;
+using emscripten::val;
 
-// Takes the command's progress line, rewritten in place on a terminal
-// ("\r" text, then erase-to-end), and posts each new text to the page.
-class ProgressToPage : public std::streambuf {
- protected:
-  int overflow(int c) override {
-    if (c == traits_type::eof()) return 0;
-    line_ += static_cast<char>(c);
-    constexpr std::string_view erase_rest = "\x1b[K";
-    if (line_.ends_with(erase_rest)) {
-      std::string text = line_.substr(0, line_.size() - erase_rest.size());
-      if (!text.empty() && text.front() == '\r') text.erase(0, 1);
-      EM_ASM({ postMessage({progress : UTF8ToString($0)}); }, text.c_str());
-      line_.clear();
+// JavaScript numbers are doubles; embind takes no 64-bit integers.
+template <typename Number>
+val number_or_null(const std::optional<Number>& value) {
+  return value ? val(static_cast<double>(*value)) : val::null();
+}
+
+val lower_of(const std::optional<KnownSize>& known) {
+  return known ? val(static_cast<double>(known->lower)) : val::null();
+}
+
+val upper_of(const std::optional<KnownSize>& known) {
+  return known ? val(static_cast<double>(known->upper)) : val::null();
+}
+
+void post_progress(const QueryStep& step, double done) {
+  EM_ASM(
+      {
+        postMessage({
+          progress :
+              {done : $0, size : $1, distance : $2, cell : $3, cells : $4}
+        });
+      },
+      done, step.size, step.distance, static_cast<double>(step.cell),
+      static_cast<double>(step.cells));
+}
+
+val refusal(const PageRefusal& refused) {
+  val record = val::object();
+  record.set("field", refused.field);
+  record.set("message", std::string(refused.what()));
+  val answer = val::object();
+  answer.set("refused", record);
+  return answer;
+}
+
+val code_record(const FoundCode& code) {
+  val record = val::object();
+  record.set("kind", std::string("code"));
+  record.set("size", code.params.size);
+  record.set("distance", code.params.distance);
+  record.set("members", code.code_size);
+  record.set("shown", static_cast<double>(code.members.size()));
+  record.set("seed", number_or_null(code.seed));
+  record.set("lower", lower_of(code.known));
+  record.set("upper", upper_of(code.known));
+  record.set("method",
+             code.built_by
+                 ? val(std::string(method_name(code.built_by->method)))
+                 : val::null());
+  record.set("builtBy",
+             code.built_by ? val(code.built_by->description) : val::null());
+  return record;
+}
+
+val table_record(const CodeTable& table) {
+  val cells = val::array();
+  for (const TableCell& cell : table.cells) {
+    val record = val::object();
+    record.set("size", cell.size);
+    record.set("distance", cell.distance);
+    record.set("members",
+               cell.best ? val(cell.best->member_count) : val::null());
+    record.set("seed",
+               cell.best ? number_or_null(cell.best->seed) : val::null());
+    record.set("lower", lower_of(cell.known));
+    record.set("upper", upper_of(cell.known));
+    record.set("optimal", cell.optimal());
+    cells.call<void>("push", record);
+  }
+  val record = val::object();
+  record.set("kind", std::string("table"));
+  record.set("cells", cells);
+  return record;
+}
+
+val check_record(const CodeCheck& check) {
+  const std::optional<int32_t> d = minimum_distance(check);
+  val record = val::object();
+  record.set("kind", std::string("check"));
+  record.set("words", static_cast<double>(check.list->words.size()));
+  record.set("size", check.list->size);
+  record.set("minimumDistance", number_or_null(d));
+  record.set("detects", d ? val(detected_errors(*d)) : val::null());
+  record.set("corrects", d ? val(corrected_errors(*d)) : val::null());
+  record.set("tooClose", static_cast<double>(check.too_close_count));
+  record.set("keeps", keeps_required_distance(check));
+  return record;
+}
+
+class PageEngine {
+ public:
+  PageEngine() : session_({Isa::baseline, 1}, post_progress) {}
+
+  val ask(const PageQuestion& question) {
+    try {
+      session_.ask(question);
+    } catch (const PageRefusal& refused) {
+      return refusal(refused);
     }
-    return c;
+    if (session_.code()) return code_record(*session_.code());
+    if (session_.table()) return table_record(*session_.table());
+    return check_record(*session_.check());
+  }
+
+  val write(const std::string& format, const std::string& name) const {
+    val answer = val::object();
+    try {
+      answer.set("text", session_.written(format, name));
+    } catch (const PageRefusal& refused) {
+      return refusal(refused);
+    }
+    return answer;
   }
 
  private:
-  std::string line_;
+  PageSession session_;
 };
 
-// The arguments as the page joins them: separated by the unit separator,
-// which no field of the page can hold.
-std::vector<std::string> arguments_of(const std::string& joined) {
-  std::vector<std::string> args;
-  if (joined.empty()) return args;
-  std::size_t start = 0;
-  for (std::size_t end; (end = joined.find('\x1f', start)) != std::string::npos;
-       start = end + 1) {
-    args.push_back(joined.substr(start, end - start));
+val formats() {
+  val all = val::array();
+  for (const OutputFormat& format : output_formats()) {
+    val record = val::object();
+    record.set("name", std::string(format.name));
+    record.set("extension", std::string(format.extension));
+    record.set("code", format.writes(AnswerKind::code));
+    record.set("table", format.writes(AnswerKind::table));
+    record.set("check", format.writes(AnswerKind::check));
+    all.call<void>("push", record);
   }
-  args.push_back(joined.substr(start));
-  return args;
-}
-
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs the command as `hamming-codes ARGS < input`, on one thread.
-CommandRun run(const std::string& joined_args, const std::string& input) {
-  std::istringstream standard_input(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  ProgressToPage page;
-  std::ostream terminal(&page);
-  const CommandSetup setup{{Isa::baseline, 1},
-                           &standard_input,
-                           terminal,
-                           progress_columns,
-                           largest_page_size};
-  const int status =
-      run_codes_command(arguments_of(joined_args), out, err, setup);
-  return {status, out.str(), err.str()};
+  return all;
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hamming_codes) {
-  emscripten::value_object<CommandRun>("CommandRun")
-      .field("status", &CommandRun::status)
-      .field("out", &CommandRun::out)
-      .field("err", &CommandRun::err);
-  emscripten::function("run", &run);
+  emscripten::value_object<PageQuestion>("PageQuestion")
+      .field("mode", &PageQuestion::mode)
+      .field("size", &PageQuestion::size)
+      .field("distance", &PageQuestion::distance)
+      .field("count", &PageQuestion::count)
+      .field("wordsDistance", &PageQuestion::words_distance)
+      .field("sizes", &PageQuestion::sizes)
+      .field("distances", &PageQuestion::distances)
+      .field("exclude", &PageQuestion::exclude)
+      .field("weight", &PageQuestion::weight)
+      .field("include", &PageQuestion::include)
+      .field("best", &PageQuestion::best)
+      .field("effort", &PageQuestion::effort)
+      .field("list", &PageQuestion::list)
+      .field("required", &PageQuestion::required)
+      .field("wordSize", &PageQuestion::word_size)
+      .field("read", &PageQuestion::read);
+  emscripten::class_<PageEngine>("PageEngine")
+      .constructor<>()
+      .function("ask", &PageEngine::ask)
+      .function("write", &PageEngine::write);
+  emscripten::function("formats", &formats);
 }

@@ -176,6 +176,23 @@ def test_check_reads_ints_as_numbers_and_counts_items_as_given():
         (5, [0, 2], 2)]
 
 
+def test_a_code_is_written_in_every_format_as_the_command_writes_it():
+    code = hc.words(6, 3)
+    assert hc.formats()["code"][0] == "text"
+    assert set(hc.formats()["table"]) == {"text", "csv", "markdown"}
+    for format in hc.formats()["code"]:
+        shown = subprocess.run(
+            [COMMAND, "--words", "6", "3", "--format", format, "--name",
+             "state"], capture_output=True, text=True, check=True).stdout
+        assert code.write(format, name="state") == shown, format
+    with pytest.raises(ValueError, match="format must be one of text, csv"):
+        code.write("markdown")
+    with pytest.raises(ValueError, match="name is a keyword"):
+        code.write("c", name="int")
+    with pytest.raises(ValueError, match="needs a size of 1 or more"):
+        hc.best_code(0, 3).write("vhdl")
+
+
 def test_huge_tables_are_refused_at_once():
     start = time.monotonic()
     with pytest.raises(ValueError, match="size must be 0 to 24: 25"):

@@ -1,7 +1,8 @@
 // The web page in a real browser (Debian's chromium, headless), opened from
-// its file as a person would: its answers, refusals and output compared with
-// the hamming-codes command's on a table of cases, a long search cancelled,
-// and a screenshot saved.
+// its file as a person would: its answers and output compared with the
+// hamming-codes command's on a table of cases, its refusals in its own
+// words, another format written from the answer kept, a long search
+// cancelled, and a screenshot saved.
 //
 //   node page_test.mjs PAGE_DIR HAMMING_CODES SCREENSHOT.png
 //
@@ -27,7 +28,8 @@ if (!existsSync(chromium)) {
 }
 
 // Each case: the form as a person fills it, and the same question to the
-// command (its standard input for a check).
+// command (its standard input for a check); or, for a question the page
+// refuses, its message.
 const cases = [
   { name: 'the largest code', mode: 'code', fields: { size: '8', distance: '3' },
     args: ['8', '3'] },
@@ -43,7 +45,7 @@ const cases = [
   { name: 'K words in the fewest bits', mode: 'words',
     fields: { count: '20', 'words-distance': '3', best: true, effort: '0' },
     args: ['--words', '20', '3', '--best', '--effort', '0'] },
-  { name: 'a table', mode: 'table', fields: { sizes: '1-12', distances: '1-8' },
+  { name: 'a table', mode: 'table', fields: { sizes: '1-12', distances: '1-8', format: 'csv' },
     args: ['--table', '1-12', '1-8', '--format', 'csv'] },
   { name: 'a table as text, with the better method', mode: 'table',
     fields: { sizes: '8-10', distances: '3-4', best: true, effort: '0', format: 'text' },
@@ -53,14 +55,16 @@ const cases = [
     args: ['--check', '-', '--distance', '4', '--size', '6'], input: '0\n7\n25\n30\n0x19\n' },
   { name: 'a bad exclusion', mode: 'code',
     fields: { size: '8', distance: '3', exclude: '5-x' },
-    args: ['8', '3', '--exclude', '5-x'] },
+    message: "Never use is not a whole number: '5-x'" },
   { name: 'a bad size', mode: 'code', fields: { size: 'eight', distance: '3' },
-    args: ['eight', '3'] },
+    message: "Codeword size is not a whole number: 'eight'" },
+  { name: 'a size past the page\'s', mode: 'code', fields: { size: '17', distance: '3' },
+    message: "Codeword size must be 0 to 16: '17'" },
   { name: 'Verilog of no bits', mode: 'code',
     fields: { size: '0', distance: '3', format: 'verilog' },
-    args: ['0', '3', '--format', 'verilog'] },
+    message: 'Format verilog needs a size of 1 or more' },
   { name: 'a list that is no list', mode: 'check', fields: { list: '0101\nxyz\n' },
-    args: ['--check', '-'], input: '0101\nxyz\n' },
+    message: "Line 2: not a word: 'xyz' (0s and 1s, a decimal number, 0x or 0b)" },
 ];
 
 let failures = 0;
@@ -84,6 +88,8 @@ try {
   });
   if (process.env.VERBOSE) page.on('console', (m) => console.log(`console: ${m.text()}`));
   await page.goto(pathToFileURL(path.join(pageDir, 'index.html')).href);
+  // The formats come from the engine, once its worker is ready.
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 60000 });
 
   const idle = () => page.waitForFunction(
     () => !document.getElementById('find').disabled, { timeout: 120000 });
@@ -123,8 +129,13 @@ try {
       output: document.getElementById('answer').hidden ? '' : document.getElementById('output').textContent,
       error: document.getElementById('error').hidden ? '' : document.getElementById('error').textContent,
     }));
+    if (testCase.message) {
+      expectEqual(shown.output, '', `${testCase.name}: output`);
+      expectEqual(shown.error, testCase.message, `${testCase.name}: message`);
+      continue;
+    }
     const native = spawnSync(command, testCase.args, { input: testCase.input || '', encoding: 'utf8' });
-    expectEqual(shown.output, native.status === 2 ? '' : native.stdout, `${testCase.name}: output`);
+    expectEqual(shown.output, native.stdout, `${testCase.name}: output`);
     expectEqual(shown.error, native.stderr.trim(), `${testCase.name}: message`);
     if (testCase.name === 'a table') {
       const stars = await page.$$eval('#map td', (cells) => cells.filter((c) => c.textContent.includes('★')).length);
@@ -136,6 +147,17 @@ try {
       await page.screenshot({ path: screenshot, fullPage: true });
     }
   }
+
+  // Another format of the answer shown, written from the answer kept.
+  await fill(cases[0]);
+  await page.click('#find');
+  await idle();
+  await page.select('#format', 'json');
+  await page.waitForFunction(() => document.getElementById('output').dataset.format === 'json',
+    { timeout: 60000 });
+  expectEqual(await page.$eval('#output', (e) => e.textContent),
+    spawnSync(command, [...cases[0].args, '--format', 'json'], { encoding: 'utf8' }).stdout,
+    'another format of the answer kept');
 
   // A long search, cancelled: it stops at once and the page goes on.
   await fill({ mode: 'code', fields: { size: '16', distance: '3', best: true, effort: '600' } });
@@ -159,5 +181,5 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failures === 0 ? `${cases.length + 2} checks passed` : `${failures} failed`);
+console.log(failures === 0 ? `${cases.length + 3} checks passed` : `${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);

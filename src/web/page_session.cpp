@@ -1,0 +1,265 @@
+#include "web/page_session.h"
+
+#include <map>
+#include <new>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "command/command_line.h"
+#include "library/best_code.h"
+#include "library/rules.h"
+#include "output/formats.h"
+
+namespace {
+
+// Each field's label, as the form shows it.
+std::string label_of(std::string_view field) {
+  static const std::map<std::string_view, std::string_view> labels = {
+      {"size", "Codeword size"},
+      {"distance", "Minimum distance"},
+      {"count", "Words (K)"},
+      {"words-distance", "Minimum distance"},
+      {"sizes", "Sizes"},
+      {"distances", "Distances"},
+      {"exclude", "Never use"},
+      {"weight", "Only words with this many ones"},
+      {"include", "Start every code with"},
+      {"effort", "Search effort"},
+      {"list", "Codewords"},
+      {"required", "Required distance"},
+      {"word-size", "Bits per word"},
+      {"read", "Read every word as"},
+      {"format", "Format"},
+      {"name", "Name in code"}};
+  const auto found = labels.find(field);
+  return std::string(found != labels.end() ? found->second : field);
+}
+
+// Reads a field as typed, the library's rules checked on it: a rule it
+// breaks, or text that is no number, is refused in the field's words.
+template <typename Read>
+auto read_field(std::string_view field, const std::string& text, Read read) {
+  const std::string label = label_of(field);
+  try {
+    return read(label);
+  } catch (const NumberError& e) {
+    throw PageRefusal(std::string(field), e.what());
+  } catch (const RuleError& e) {
+    throw PageRefusal(std::string(field),
+                      e.value ? label + " " + e.rule + ": " + quoted(text)
+                              : label + ": " + e.what());
+  }
+}
+
+int32_t whole_field(std::string_view field, const std::string& text) {
+  return read_field(field, text, [&](const std::string& label) {
+    return whole_number(text, label);
+  });
+}
+
+// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f").
+std::vector<WordRange> words_field(std::string_view field,
+                                   const std::string& text, Field rule) {
+  std::vector<WordRange> ranges;
+  if (text.empty()) return ranges;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    ranges.push_back(read_field(field, item, [&](const std::string& label) {
+      const Range range = number_range(item, label);
+      check_word(range.first, rule);
+      return WordRange{range.first, range.last};
+    }));
+    if (comma == text.size()) return ranges;
+    start = comma + 1;
+  }
+}
+
+SpaceLimits limits_of(const PageQuestion& q) {
+  const std::vector<WordRange> excluded =
+      words_field("exclude", q.exclude, Field::excluded_word);
+  std::optional<int32_t> weight;
+  if (!q.weight.empty()) {
+    weight = read_field("weight", q.weight, [&](const std::string& label) {
+      const int32_t value = whole_number(q.weight, label);
+      check_weight(value);
+      return value;
+    });
+  }
+  const std::vector<WordRange> start =
+      words_field("include", q.include, Field::start_word);
+  return read_field("include", q.include, [&](const std::string&) {
+    return space_limits(excluded, weight, start);
+  });
+}
+
+std::optional<BestEffort> effort_of(const PageQuestion& q) {
+  if (!q.best) return std::nullopt;
+  return read_field("effort", q.effort, [&](const std::string& label) {
+    return best_effort(seconds_number(q.effort, label), BestEffort{}.seed);
+  });
+}
+
+int32_t size_field(std::string_view field, const std::string& text) {
+  return read_field(field, text, [&](const std::string& label) {
+    const int32_t size = whole_number(text, label);
+    check_size(size, largest_page_size);
+    return size;
+  });
+}
+
+// The space of a size and distance; start words that do not fit it are the
+// start field's fault.
+SearchSpace space_of(const SpaceLimits& limits, int32_t size,
+                     int32_t distance) {
+  try {
+    return SearchSpace(params_for(limits, size, distance));
+  } catch (const SearchError& e) {
+    const bool start = e.kind == SearchError::Kind::start_words;
+    const std::string field = start ? "include" : "size";
+    throw PageRefusal(field, label_of(field) + ": " + e.what());
+  }
+}
+
+// A list's reading error, by the line the page shows: "Line 3: ...".
+std::string list_error_text(const std::string& message) {
+  constexpr std::string_view prefix = "list:";
+  if (message.rfind(prefix, 0) != 0) return message;
+  const std::size_t colon = message.find(':', prefix.size());
+  if (colon == std::string::npos) return message;
+  const std::string line = message.substr(prefix.size(), colon - prefix.size());
+  if (line.empty() ||
+      line.find_first_not_of("0123456789") != std::string::npos) {
+    return label_of("list") + message.substr(prefix.size() - 1);
+  }
+  return "Line " + line + message.substr(colon);
+}
+
+}  // namespace
+
+PageRefusal::PageRefusal(std::string field, const std::string& message)
+    : std::runtime_error(message), field(std::move(field)) {}
+
+PageSession::PageSession(Engine engine, Progress progress)
+    : engine_(engine), progress_(std::move(progress)) {}
+
+void PageSession::forget() {
+  code_.reset();
+  table_.reset();
+  check_.reset();
+  list_.reset();
+}
+
+void PageSession::ask(const PageQuestion& q) {
+  forget();
+  const QueryProgress told = [this](const QueryStep& step) -> SweepProgress {
+    if (!progress_) return {};
+    return [this, step](double done) { progress_(step, done); };
+  };
+  try {
+    if (q.mode == "code") {
+      const int32_t size = size_field("size", q.size);
+      const int32_t distance = whole_field("distance", q.distance);
+      const SpaceLimits limits = limits_of(q);
+      const std::optional<BestEffort> best = effort_of(q);
+      code_ = find_code({space_of(limits, size, distance), std::nullopt, best},
+                        engine_, told);
+    } else if (q.mode == "words") {
+      const int32_t count =
+          read_field("count", q.count, [&](const std::string& label) {
+            const int32_t value = whole_number(q.count, label);
+            check_word_count(value);
+            return value;
+          });
+      const int32_t distance = whole_field("words-distance", q.words_distance);
+      code_ = find_words(
+          {count, distance, limits_of(q), largest_page_size, 0, effort_of(q)},
+          engine_, told);
+    } else if (q.mode == "table") {
+      const Range sizes =
+          read_field("sizes", q.sizes, [&](const std::string& label) {
+            const Range range = number_range(q.sizes, label);
+            check_size(range.first, largest_page_size);
+            check_size(range.last, largest_page_size);
+            return range;
+          });
+      const Range distances =
+          read_field("distances", q.distances, [&](const std::string& label) {
+            const Range range = number_range(q.distances, label);
+            check_distance_count(range.last - range.first + 1);
+            return range;
+          });
+      // (Both ranges were read as 32-bit numbers.)
+      table_ = find_table(
+          {static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
+           static_cast<int32_t>(distances.first),
+           static_cast<int32_t>(distances.last), limits_of(q), effort_of(q)},
+          engine_, told);
+    } else if (q.mode == "check") {
+      std::optional<int32_t> required;
+      if (!q.required.empty()) required = whole_field("required", q.required);
+      std::optional<int32_t> word_size;
+      if (!q.word_size.empty()) {
+        word_size =
+            read_field("word-size", q.word_size, [&](const std::string& label) {
+              const int32_t bits = whole_number(q.word_size, label);
+              check_word_size(bits);
+              return bits;
+            });
+      }
+      const WordReading reading =
+          q.read.empty() ? WordReading::by_look
+                         : read_field("read", q.read, [&](const std::string&) {
+                             return reading_named(q.read);
+                           });
+      std::istringstream in(q.list);
+      try {
+        list_ = read_word_list(in, "list", word_size, reading);
+      } catch (const WordListError& e) {
+        throw PageRefusal("list", list_error_text(e.what()));
+      }
+      check_ = check_code(*list_, required, engine_, told({0, 0}));
+    } else {
+      throw PageRefusal("", "no such question: '" + q.mode + "'");
+    }
+  } catch (const NoAnswer& e) {
+    throw PageRefusal("", e.what());
+  } catch (const BrokenCode& e) {
+    throw PageRefusal(
+        "", "internal error: " + std::string(e.what()) + " (please report it)");
+  } catch (const std::bad_alloc&) {
+    throw PageRefusal("", "not enough memory");
+  }
+}
+
+std::string PageSession::written(std::string_view format,
+                                 const std::string& name) const {
+  std::ostringstream out;
+  const AnswerKind kind = code_    ? AnswerKind::code
+                          : table_ ? AnswerKind::table
+                                   : AnswerKind::check;
+  if (!code_ && !table_ && !check_) throw PageRefusal("", "no answer yet");
+  const OutputFormat* chosen = format_named(format, kind);
+  if (chosen == nullptr) {
+    throw PageRefusal(
+        "format", "Format " + quoted(format) + " does not write this answer");
+  }
+  if (code_) {
+    if (const auto problem = identifier_problem(name)) {
+      throw PageRefusal(
+          "name", label_of("name") + " " + *problem + ": " + quoted(name));
+    }
+    if (!format_holds_size(*chosen->code, code_->params.size)) {
+      throw PageRefusal("format", "Format " + std::string(format) +
+                                      " needs a size of 1 or more");
+    }
+    write_code(*code_, *chosen->code, name, out);
+  } else if (table_) {
+    write_table(*table_, *chosen->table, out);
+  } else {
+    write_check(*check_, *chosen->check, out);
+  }
+  return out.str();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The web page's front end to the library: the page's form, field by field
+// as typed, read into the library's records; the query run once and its
+// answer kept; the kept answer written in any format. Every rule is the
+// library's; what this adds is the page's own wording of the rules a field
+// breaks, by the field's label.
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "library/code_check.h"
+#include "library/queries.h"
+#include "library/results.h"
+#include "library/word_list.h"
+
+// The form: every field as typed (ids as in index.html); only the fields of
+// the mode asked are read.
+struct PageQuestion {
+  std::string mode;  // "code", "words", "table" or "check"
+  std::string size;
+  std::string distance;
+  std::string count;
+  std::string words_distance;
+  std::string sizes;
+  std::string distances;
+  std::string exclude;
+  std::string weight;
+  std::string include;
+  bool best = false;
+  std::string effort;
+  std::string list;
+  std::string required;
+  std::string word_size;
+  std::string read;
+};
+
+// A question the page does not answer: the field at fault (its id; empty
+// for no one field) and why, one line in the page's words.
+struct PageRefusal : std::runtime_error {
+  PageRefusal(std::string field, const std::string& message);
+  std::string field;
+};
+
+// The page's sizes: those a browser answers in seconds within its memory.
+inline constexpr int32_t largest_page_size = 16;
+
+class PageSession {
+ public:
+  // Told as each search of a question goes on: the search and the share
+  // of it done (0 to 1).
+  using Progress = std::function<void(const QueryStep&, double)>;
+
+  PageSession(Engine engine, Progress progress);
+  // (A kept check refers to the kept list.)
+  PageSession(const PageSession&) = delete;
+  PageSession& operator=(const PageSession&) = delete;
+
+  // Answers the question and keeps the answer (the last one asked).
+  // Throws PageRefusal.
+  void ask(const PageQuestion& question);
+
+  // The kept answer in the format (codes named `name` in C and hardware
+  // descriptions). Throws PageRefusal where there is no answer, or the
+  // format does not write it.
+  std::string written(std::string_view format, const std::string& name) const;
+
+  const std::optional<FoundCode>& code() const { return code_; }
+  const std::optional<CodeTable>& table() const { return table_; }
+  const std::optional<CodeCheck>& check() const { return check_; }
+
+ private:
+  void forget();
+
+  Engine engine_;
+  Progress progress_;
+  std::optional<FoundCode> code_;
+  std::optional<CodeTable> table_;
+  std::optional<WordList> list_;  // the checked list, which check_ reads
+  std::optional<CodeCheck> check_;
+};

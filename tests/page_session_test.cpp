@@ -1,0 +1,123 @@
+// The web page's front end, in-process (the browser test drives the same
+// code compiled to WebAssembly): each kind of question answered once and
+// written in every format exactly as the command writes it, and each field
+// refused in the page's own words.
+#include "web/page_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/formats.h"
+
+namespace {
+
+const Engine engine{Isa::baseline, 1};
+
+PageQuestion code_question(const std::string& size,
+                           const std::string& distance) {
+  PageQuestion q;
+  q.mode = "code";
+  q.size = size;
+  q.distance = distance;
+  return q;
+}
+
+TEST(PageSession, AnswersOnceAndWritesEachFormatOfTheKeptAnswer) {
+  std::vector<double> told;
+  PageSession session(
+      engine, [&](const QueryStep&, double done) { told.push_back(done); });
+  session.ask(code_question("12", "5"));
+  ASSERT_TRUE(session.code());
+  EXPECT_EQ(session.code()->code_size, 26);
+  EXPECT_EQ(session.code()->seed, 415);
+  EXPECT_FALSE(told.empty());
+  for (const std::string_view format : format_names(AnswerKind::code)) {
+    std::ostringstream expected;
+    write_code(*session.code(),
+               format_named(format, AnswerKind::code)->code.value(), "state",
+               expected);
+    EXPECT_EQ(session.written(format, "state"), expected.str()) << format;
+  }
+  EXPECT_EQ(session.written("text", "code").substr(0, 46),
+            "codeword size 12, minimum distance 5\nlargest c");
+
+  PageQuestion table;
+  table.mode = "table";
+  table.sizes = "3-5";
+  table.distances = "2-3";
+  session.ask(table);
+  EXPECT_FALSE(session.code());
+  ASSERT_TRUE(session.table());
+  EXPECT_EQ(session.table()->cells.size(), 6u);
+  EXPECT_EQ(session.written("csv", "").substr(0, 13), "size,distance");
+
+  PageQuestion check;
+  check.mode = "check";
+  check.list = "000\n011\n101\n";
+  check.required = "2";
+  session.ask(check);
+  ASSERT_TRUE(session.check());
+  EXPECT_EQ(session.written("json", "").substr(0, 23),
+            "{\"words\": 3, \"size\": 3,");
+}
+
+TEST(PageSession, RefusesAFieldInThePagesWords) {
+  struct Refused {
+    PageQuestion question;
+    std::string field;
+    std::string message;
+  };
+  PageQuestion excluded = code_question("8", "3");
+  excluded.exclude = "0,-5";
+  PageQuestion best = code_question("8", "3");
+  best.best = true;
+  best.effort = "2s";
+  PageQuestion start = code_question("8", "3");
+  start.include = "1,2";
+  PageQuestion list;
+  list.mode = "check";
+  list.list = "0101\nxyz\n";
+  PageQuestion words;
+  words.mode = "words";
+  words.count = "0";
+  words.words_distance = "3";
+  PageQuestion distances;
+  distances.mode = "table";
+  distances.sizes = "8";
+  distances.distances = "1-101";
+  const std::vector<Refused> cases = {
+      {code_question("eight", "3"), "size",
+       "Codeword size is not a whole number: 'eight'"},
+      {code_question("17", "3"), "size", "Codeword size must be 0 to 16: '17'"},
+      {code_question("8", ""), "distance",
+       "Minimum distance is not a whole number: ''"},
+      {excluded, "exclude", "Never use must not be negative: '-5'"},
+      {best, "effort", "Search effort must be seconds, such as 2 or 0.5: '2s'"},
+      {start, "include",
+       "Start every code with: start words 1 and 2 lie at distance 2, "
+       "nearer than 3"},
+      {list, "list",
+       "Line 2: not a word: 'xyz' (0s and 1s, a decimal number, 0x or 0b)"},
+      {words, "count", "Words (K) must be 1 or more: '0'"},
+      {distances, "distances",
+       "Distances: distances must be at most 100 values"},
+  };
+  PageSession session(engine, {});
+  for (const Refused& refused : cases) {
+    try {
+      session.ask(refused.question);
+      ADD_FAILURE() << "answered: " << refused.message;
+    } catch (const PageRefusal& e) {
+      EXPECT_EQ(e.field, refused.field) << refused.message;
+      EXPECT_EQ(e.what(), refused.message);
+    }
+  }
+  session.ask(code_question("0", "3"));
+  EXPECT_THROW(session.written("verilog", "code"), PageRefusal);
+  EXPECT_THROW(session.written("markdown", "code"), PageRefusal);
+  EXPECT_THROW(session.written("c", "int"), PageRefusal);
+}
+
+}  // namespace
