@@ -1,11 +1,15 @@
 """The hamming_codes module against the hamming-codes command and a plain
 step-by-step greedy search: the same answers, the same refusals."""
 
+import doctest
 import json
 import os
+import pathlib
 import random
 import signal
+import re
 import subprocess
+import textwrap
 import threading
 import time
 
@@ -191,6 +195,18 @@ def test_a_code_is_written_in_every_format_as_the_command_writes_it():
         code.write("c", name="int")
     with pytest.raises(ValueError, match="needs a size of 1 or more"):
         hc.best_code(0, 3).write("vhdl")
+
+
+def test_the_readmes_python_session_runs_as_shown():
+    readme = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+    section = readme.read_text().split("## In Python", 1)[1]
+    session = textwrap.dedent(
+        re.search(r"\n\n((?:    .*\n)+)", section).group(1))
+    assert session.startswith(">>> import hamming_codes")
+    test = doctest.DocTestParser().get_doctest(session, {}, "README", None, 0)
+    runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
+    runner.run(test)
+    assert runner.summarize(verbose=False).failed == 0
 
 
 def test_huge_tables_are_refused_at_once():
