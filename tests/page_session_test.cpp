@@ -29,13 +29,13 @@ TEST(PageSession, AnswersOnceAndWritesEachFormatOfTheKeptAnswer) {
   PageSession session(
       engine, [&](const QueryStep&, double done) { told.push_back(done); });
   session.ask(code_question("12", "5"));
-  ASSERT_TRUE(session.code());
-  EXPECT_EQ(session.code()->code_size, 26);
-  EXPECT_EQ(session.code()->seed, 415);
+  ASSERT_TRUE(session.kept_code());
+  EXPECT_EQ(session.kept_code()->code_size, 26);
+  EXPECT_EQ(session.kept_code()->seed, 415);
   EXPECT_FALSE(told.empty());
   for (const std::string_view format : format_names(AnswerKind::code)) {
     std::ostringstream expected;
-    write_code(*session.code(),
+    write_code(*session.kept_code(),
                format_named(format, AnswerKind::code)->code.value(), "state",
                expected);
     EXPECT_EQ(session.written(format, "state"), expected.str()) << format;
@@ -48,9 +48,9 @@ TEST(PageSession, AnswersOnceAndWritesEachFormatOfTheKeptAnswer) {
   table.sizes = "3-5";
   table.distances = "2-3";
   session.ask(table);
-  EXPECT_FALSE(session.code());
-  ASSERT_TRUE(session.table());
-  EXPECT_EQ(session.table()->cells.size(), 6u);
+  EXPECT_FALSE(session.kept_code());
+  ASSERT_TRUE(session.kept_table());
+  EXPECT_EQ(session.kept_table()->cells.size(), 6u);
   EXPECT_EQ(session.written("csv", "").substr(0, 13), "size,distance");
 
   PageQuestion check;
@@ -58,7 +58,7 @@ TEST(PageSession, AnswersOnceAndWritesEachFormatOfTheKeptAnswer) {
   check.list = "000\n011\n101\n";
   check.required = "2";
   session.ask(check);
-  ASSERT_TRUE(session.check());
+  ASSERT_TRUE(session.kept_check());
   EXPECT_EQ(session.written("json", "").substr(0, 23),
             "{\"words\": 3, \"size\": 3,");
 }

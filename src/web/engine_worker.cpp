@@ -139,9 +139,9 @@ class PageEngine {
     } catch (const PageRefusal& refused) {
       return refusal(refused);
     }
-    if (session_.code()) return code_record(*session_.code());
-    if (session_.table()) return table_record(*session_.table());
-    return check_record(*session_.check());
+    if (session_.kept_code()) return code_record(*session_.kept_code());
+    if (session_.kept_table()) return table_record(*session_.kept_table());
+    return check_record(*session_.kept_check());
   }
 
   val write(const std::string& format, const std::string& name) const {

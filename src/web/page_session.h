@@ -68,9 +68,9 @@ class PageSession {
   // format does not write it.
   std::string written(std::string_view format, const std::string& name) const;
 
-  const std::optional<FoundCode>& code() const { return code_; }
-  const std::optional<CodeTable>& table() const { return table_; }
-  const std::optional<CodeCheck>& check() const { return check_; }
+  const std::optional<FoundCode>& kept_code() const { return code_; }
+  const std::optional<CodeTable>& kept_table() const { return table_; }
+  const std::optional<CodeCheck>& kept_check() const { return check_; }
 
  private:
   void forget();
