@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "command/command_line.h"
+#include "arguments/command_line.h"
 #include "command/request.h"
 
 namespace {

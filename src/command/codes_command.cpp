@@ -7,10 +7,10 @@
 #include <string_view>
 #include <variant>
 
+#include "arguments/command_line.h"
 #include "checkpoint/checkpoint.h"
 #include "cluster/cluster_run.h"
 #include "cluster/local_dealer.h"
-#include "command/command_line.h"
 #include "command/progress_line.h"
 #include "command/request.h"
 #include "library/code_check.h"

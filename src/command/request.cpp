@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "command/command_line.h"
+#include "arguments/command_line.h"
 #include "library/rules.h"
 #include "output/formats.h"
 

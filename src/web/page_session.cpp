@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "command/command_line.h"
+#include "arguments/command_line.h"
 #include "library/best_code.h"
 #include "library/rules.h"
 #include "output/formats.h"

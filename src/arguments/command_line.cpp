@@ -1,4 +1,4 @@
-#include "command/command_line.h"
+#include "arguments/command_line.h"
 
 #include <algorithm>
 #include <charconv>

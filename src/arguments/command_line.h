@@ -1,8 +1,9 @@
 #pragma once
 
-// The pieces of hamming-codes' command line: options with or without a
-// value, operands, and the numbers and ranges they hold. Every failure is a
-// UsageError whose message is one line.
+// The syntax of arguments, as hamming-codes' command line has them and the
+// web page's fields too: options with or without a value, operands, and the
+// numbers, ranges and seconds they hold. Every failure is a UsageError
+// whose message is one line.
 
 #include <cstdint>
 #include <optional>
