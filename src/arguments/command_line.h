@@ -65,6 +65,10 @@ int32_t whole_number(std::string_view text, std::string_view what);
 // quote the whole argument.
 Range number_range(std::string_view text, std::string_view what);
 
+// The items of a comma-separated list ("0,255", "0x00-0x0f,7"), empty ones
+// included; one item for text without a comma.
+std::vector<std::string_view> comma_items(std::string_view text);
+
 // Seconds: a decimal number without a sign, such as 2 or 0.5.
 double seconds_number(std::string_view text, std::string_view what);
 

@@ -105,16 +105,12 @@ void check_belongs(const ParsedArgs& parsed, std::string_view option,
 std::vector<WordRange> word_ranges_or_fail(std::string_view text,
                                            std::string_view what, Field field) {
   std::vector<WordRange> ranges;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string_view item = text.substr(start, comma - start);
+  for (const std::string_view item : comma_items(text)) {
     const Range range = number_range(item, what);
     obeyed(what, item, [&] { check_word(range.first, field); });
     ranges.push_back({range.first, range.last});
-    if (comma == text.size()) return ranges;
-    start = comma + 1;
   }
+  return ranges;
 }
 
 Mode mode_of(const ParsedArgs& parsed) {
@@ -162,9 +158,10 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
 // "0x10-0x20,7" as "16-32,7"; text that holds no number as it is.
 std::string by_value(std::string_view text) {
   std::string value;
-  for (std::size_t from = 0; from <= text.size();) {
-    const std::size_t comma = std::min(text.find(',', from), text.size());
-    const std::string_view piece = text.substr(from, comma - from);
+  bool first = true;
+  for (const std::string_view piece : comma_items(text)) {
+    if (!first) value += ',';
+    first = false;
     try {
       const Range range = number_range(piece, "");
       value.append(std::to_string(range.first));
@@ -175,8 +172,6 @@ std::string by_value(std::string_view text) {
     } catch (const UsageError&) {
       value += piece;
     }
-    if (comma < text.size()) value += ',';
-    from = comma + 1;
   }
   return value;
 }

@@ -63,18 +63,15 @@ std::vector<WordRange> words_field(std::string_view field,
                                    const std::string& text, Field rule) {
   std::vector<WordRange> ranges;
   if (text.empty()) return ranges;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string item = text.substr(start, comma - start);
-    ranges.push_back(read_field(field, item, [&](const std::string& label) {
-      const Range range = number_range(item, label);
-      check_word(range.first, rule);
-      return WordRange{range.first, range.last};
-    }));
-    if (comma == text.size()) return ranges;
-    start = comma + 1;
+  for (const std::string_view item : comma_items(text)) {
+    ranges.push_back(
+        read_field(field, std::string(item), [&](const std::string& label) {
+          const Range range = number_range(item, label);
+          check_word(range.first, rule);
+          return WordRange{range.first, range.last};
+        }));
   }
+  return ranges;
 }
 
 SpaceLimits limits_of(const PageQuestion& q) {
