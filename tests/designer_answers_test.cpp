@@ -219,10 +219,12 @@ ProgramRun searched(const std::vector<std::string>& args) {
 // The cells (n, d) for odd d and (n + 1, d + 1) hold codes of the same
 // sizes: a parity bit added or one bit deleted carries each cell's codes to
 // the other. Whichever is asked, --best answers alike, at its default
-// effort, up to 16 bits.
+// effort, up to 16 bits (13 under a sanitizer or an emulator).
 TEST(BestCodes, CellsOneParityBitApartAnswerAlike) {
-  const ProgramRun run =
-      searched({"--table", "1-17", "1-18", "--best", "--format", "csv"});
+  const int largest = running_natively() ? 16 : 13;
+  const ProgramRun run = searched(
+      {"--table", "1-" + std::to_string(largest + 1),
+       "1-" + std::to_string(largest + 2), "--best", "--format", "csv"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   std::map<std::pair<int, int>, int64_t> counts;
   const std::vector<std::string> rows = lines_of(run.out);
@@ -233,7 +235,7 @@ TEST(BestCodes, CellsOneParityBitApartAnswerAlike) {
     ASSERT_GE(cells.size(), 3u) << rows[r];
     counts[{std::stoi(cells[0]), std::stoi(cells[1])}] = std::stoll(cells[2]);
   }
-  for (int n = 1; n <= 16; ++n) {
+  for (int n = 1; n <= largest; ++n) {
     for (int d = 1; d <= n + 1; d += 2) {
       EXPECT_EQ(counts.at({n, d}), counts.at({n + 1, d + 1}))
           << n << "/" << d << " against " << n + 1 << "/" << d + 1;

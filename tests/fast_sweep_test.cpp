@@ -14,6 +14,7 @@
 #include "known_results.h"
 #include "reference/code_search.h"
 #include "reference/constrained_search.h"
+#include "run_program.h"
 
 namespace {
 
@@ -670,15 +671,19 @@ TEST(Shares, DealtInAnyOrderTheyAnswerAsTheWholeSweep) {
       {16, 5, {}, std::nullopt, {3, 60000}},
       {16, 5, {}, 3, {7}},
   };
-  for (const int32_t takers : {1, 3}) {
-    BackwardsDealer backwards(takers);
-    Engine dealt = best_engine();
-    dealt.dealer = &backwards;
-    for (const SearchParams& params : spaces) {
+  // (One dealer taking three shares at once under a sanitizer or an
+  // emulator.)
+  const std::vector<int32_t> takers_tried =
+      running_natively() ? std::vector<int32_t>{1, 3} : std::vector<int32_t>{3};
+  for (const SearchParams& params : spaces) {
+    const SearchSpace space(params);
+    ASSERT_GT(sweep_shares(params).size(), 1u);
+    const SeedSweep whole = sweep_all_seeds(space, best_engine());
+    for (const int32_t takers : takers_tried) {
       SCOPED_TRACE(name_of(params) + ", " + std::to_string(takers) + " takers");
-      const SearchSpace space(params);
-      ASSERT_GT(sweep_shares(params).size(), 1u);
-      const SeedSweep whole = sweep_all_seeds(space, best_engine());
+      BackwardsDealer backwards(takers);
+      Engine dealt = best_engine();
+      dealt.dealer = &backwards;
       // A goal the best reaches only late, given the best as the member
       // bound (the sweep may end once it is reached), and with the first
       // seed reaching it enough (the sweep may end there: at the best's own

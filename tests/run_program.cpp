@@ -189,7 +189,7 @@ ProgramRun run_program(const std::string& executable,
   return run;
 }
 
-bool measuring_program_memory() {
+bool running_natively() {
 #if defined(__SANITIZE_ADDRESS__)
   return false;
 #elif defined(__has_feature)
@@ -199,3 +199,5 @@ bool measuring_program_memory() {
 #endif
   return launcher_words().empty();
 }
+
+bool measuring_program_memory() { return running_natively(); }

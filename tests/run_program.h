@@ -52,6 +52,12 @@ struct ProgramOptions {
 ProgramRun run_program(const std::string& executable,
                        const ProgramOptions& options);
 
+// Whether the tests run natively: not under a sanitizer or an emulator,
+// which run the same paths tens of times slower. There the heaviest tests
+// check a part of their spaces (those runs look for memory faults and the
+// architecture's answers, not for volume); natively they check them all.
+bool running_natively();
+
 // Whether the child's peak memory is its own: not under a sanitizer's shadow
 // memory or an emulator.
 bool measuring_program_memory();
