@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -26,15 +27,32 @@ std::string cell_name(int32_t q, int32_t n, int32_t d) {
          " d=" + std::to_string(d);
 }
 
+constexpr std::array<LetterPath, 2> letter_paths{LetterPath::padded,
+                                                 LetterPath::digits};
+
+std::string path_name(LetterPath path) {
+  return path == LetterPath::padded ? " (padded)" : " (digits)";
+}
+
+// Workers and paths a sweep is checked on.
+const std::vector<std::pair<int32_t, LetterPath>> sweep_ways{
+    {1, LetterPath::padded}, {2, LetterPath::padded}, {2, LetterPath::digits}};
+
+Engine engine_of(int32_t workers, LetterPath path) {
+  Engine engine{best_engine().isa, workers};
+  engine.letters = path;
+  return engine;
+}
+
 }  // namespace
 
 // Every seed's count where spaces are small, and the members of a few seeds
 // in the order they join; with balls marked in the space's bitmap and with
-// members checked one by one (where balls are large), with one worker and
-// two.
+// members checked one by one (where balls are large), in words padded to
+// 2^k symbols and digit by digit, with one worker and two.
 TEST(AlphabetSearch, EverySeedAsTheReferenceGrowsIt) {
   for (const auto& [q, longest] : std::vector<std::pair<int32_t, int32_t>>{
-           {3, 6}, {4, 5}, {5, 3}, {7, 2}, {16, 2}}) {
+           {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 3}, {9, 2}, {15, 2}, {16, 2}}) {
     for (int32_t n = 0; n <= longest; ++n) {
       for (int32_t d = -1; d <= n + 1; ++d) {
         const AlphabetSpace space({q, n, d});
@@ -46,14 +64,18 @@ TEST(AlphabetSearch, EverySeedAsTheReferenceGrowsIt) {
              {0, 1, space.word_count() / 3, space.word_count() - 1}) {
           if (seed >= space.word_count()) continue;
           grown.emplace_back(seed, reference_alphabet_code(q, n, d, seed));
-          EXPECT_EQ(alphabet_members_from(space, seed), grown.back().second)
-              << cell_name(q, n, d) << " seed " << seed;
+          for (const LetterPath path : letter_paths) {
+            EXPECT_EQ(alphabet_members_from(space, seed, path),
+                      grown.back().second)
+                << cell_name(q, n, d) << " seed " << seed << path_name(path);
+          }
         }
-        for (const int32_t workers : {1, 2}) {
+        for (const auto& [workers, path] : sweep_ways) {
           const SeedSweep found =
-              alphabet_seed_sweep(space, {best_engine().isa, workers});
+              alphabet_seed_sweep(space, engine_of(workers, path));
           if (small) {
-            ASSERT_EQ(found.counts, expected.counts) << cell_name(q, n, d);
+            ASSERT_EQ(found.counts, expected.counts)
+                << cell_name(q, n, d) << path_name(path);
             EXPECT_EQ(found.best.member_count, expected.best.member_count);
             EXPECT_EQ(found.best.seed, expected.best.seed);
           }
@@ -86,6 +108,28 @@ TEST(AlphabetSearch, SpacesPastTheEnginesLimitAreRefused) {
   EXPECT_THROW(AlphabetSpace({17, 2, 1}), SearchError);
   EXPECT_THROW(AlphabetSpace({4, 13, 3}), SearchError);
   EXPECT_EQ(AlphabetSpace({4, 12, 3}).word_count(), 1 << 24);
+}
+
+// Words are padded to 2^k symbols a position only within the engine's
+// limit, so that memory stays as it is for 2^k symbols; past it they are
+// marked digit by digit.
+TEST(AlphabetSearch, PaddedWordsStayWithinTheEnginesLimit) {
+  for (const auto& [q, longest_padded] :
+       std::vector<std::pair<int32_t, int32_t>>{
+           {3, 12}, {5, 8}, {6, 8}, {9, 6}, {10, 6}}) {
+    const std::optional<AlphabetSpace> padded =
+        AlphabetSpace({q, longest_padded, 3}).padded();
+    ASSERT_TRUE(padded) << q;
+    EXPECT_EQ(padded->word_count(), 1 << 24);
+    EXPECT_EQ(padded->space_words(),
+              AlphabetSpace({q, longest_padded, 3}).word_count());
+    EXPECT_FALSE(AlphabetSpace({q, longest_padded + 1, 3}).padded()) << q;
+  }
+  EXPECT_FALSE(AlphabetSpace({4, 5, 3}).padded());
+  // The largest word of ten symbols, 99 in base 10, is 9 and 9 in 4 bits.
+  const AlphabetSpace tens({10, 2, 1});
+  EXPECT_EQ(tens.padded_number(99), 0x99);
+  EXPECT_EQ(tens.unpadded_number(0x99), 99);
 }
 
 // The queries: a table's cells and K words, against the reference.
@@ -162,6 +206,11 @@ std::vector<LimitedCase> limited_cases() {
        {.allows = [](auto d) { return d.empty() || d[0] != 1; },
         .start_words = {2, 2},
         .mirror_symbols = {2, 1, 0}}},
+      {"six symbols, no symbol twice in a row, mirrored, a start word",
+       6,
+       {.allows = [](auto d) { return runs_at_most(d, 1); },
+        .start_words = {7},
+        .mirror_symbols = {5, 4, 3, 2, 1, 0}}},
   };
 }
 
@@ -169,10 +218,12 @@ std::vector<LimitedCase> limited_cases() {
 
 // Limited spaces, mirrors and start words: every seed's count and the
 // members of a few seeds as the reference grows them, on the ball and the
-// member-by-member paths, one worker and two.
+// member-by-member paths, padded and digit by digit, one worker and two.
 TEST(AlphabetSearch, LimitedSpacesAsTheReferenceGrowsThem) {
   for (const LimitedCase& limited : limited_cases()) {
-    for (int32_t n = 0; n <= (limited.symbols == 3 ? 5 : 4); ++n) {
+    const int32_t longest =
+        limited.symbols == 3 ? 5 : (limited.symbols == 4 ? 4 : 3);
+    for (int32_t n = 0; n <= longest; ++n) {
       for (int32_t d = 0; d <= n + 1; ++d) {
         const AlphabetParams params{limited.symbols, n, d};
         const std::string cell =
@@ -194,10 +245,10 @@ TEST(AlphabetSearch, LimitedSpacesAsTheReferenceGrowsThem) {
         EXPECT_EQ(rebuilt.mirror_symbols(), space->mirror_symbols()) << cell;
         const SeedSweep expected =
             reference_limited_alphabet_sweep(params, limited.limits);
-        for (const int32_t workers : {1, 2}) {
+        for (const auto& [workers, path] : sweep_ways) {
           const SeedSweep found =
-              alphabet_seed_sweep(*space, {best_engine().isa, workers});
-          ASSERT_EQ(found.counts, expected.counts) << cell;
+              alphabet_seed_sweep(*space, engine_of(workers, path));
+          ASSERT_EQ(found.counts, expected.counts) << cell << path_name(path);
           EXPECT_EQ(found.best.member_count, expected.best.member_count)
               << cell;
           EXPECT_EQ(found.best.seed, expected.best.seed) << cell;
@@ -205,12 +256,15 @@ TEST(AlphabetSearch, LimitedSpacesAsTheReferenceGrowsThem) {
         for (int32_t seed = 0; seed < space->word_count(); seed += 37) {
           const auto members =
               reference_limited_alphabet_code(params, limited.limits, seed);
-          if (!members) {
-            EXPECT_THROW(alphabet_members_from(*space, seed), SearchError);
-            continue;
+          for (const LetterPath path : letter_paths) {
+            if (!members) {
+              EXPECT_THROW(alphabet_members_from(*space, seed, path),
+                           SearchError);
+              continue;
+            }
+            EXPECT_EQ(alphabet_members_from(*space, seed, path), *members)
+                << cell << " seed " << seed << path_name(path);
           }
-          EXPECT_EQ(alphabet_members_from(*space, seed), *members)
-              << cell << " seed " << seed;
         }
       }
     }

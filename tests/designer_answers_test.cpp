@@ -503,6 +503,7 @@ TEST(Alphabet, LargestCodesAgreeWithAPlainSearch) {
   const int extra = running_natively() ? 1 : 0;
   for (const auto& [alphabet, longest] :
        std::vector<std::pair<std::string, int>>{{"012", 5 + extra},
+                                                {"012345", 3},
                                                 {"ACGT", 4 + extra},
                                                 {"01234", 3 + extra},
                                                 {"0123456789abcdef", 2}}) {

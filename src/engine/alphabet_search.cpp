@@ -277,6 +277,31 @@ class Grower {
   std::vector<int32_t> members_;
 };
 
+// The space a code is grown in: the padded one where the path asks for it
+// and there is one, else the space itself; words are told apart by their
+// numbers in it.
+class MarkedSpace {
+ public:
+  MarkedSpace(const AlphabetSpace& space, LetterPath path)
+      : space_(space),
+        padded_(path == LetterPath::padded ? space.padded() : std::nullopt) {}
+
+  const AlphabetSpace& space() const { return padded_ ? *padded_ : space_; }
+  int32_t number(int32_t word) const {
+    return padded_ ? space_.padded_number(word) : word;
+  }
+  std::optional<int32_t> number(std::optional<int32_t> word) const {
+    return word ? std::optional(number(*word)) : std::nullopt;
+  }
+  int32_t word(int32_t number) const {
+    return padded_ ? space_.unpadded_number(number) : number;
+  }
+
+ private:
+  const AlphabetSpace& space_;
+  std::optional<AlphabetSpace> padded_;
+};
+
 }  // namespace
 
 int32_t alphabet_word_count(int32_t symbols, int32_t length) {
@@ -309,8 +334,92 @@ AlphabetSpace::AlphabetSpace(AlphabetParams params, AlphabetLimits limits)
       start_words_(std::move(limits.start_words)),
       mirror_symbols_(std::move(limits.mirror_symbols)),
       space_words_(word_count_) {
+  set_symbol_bits();
   // (The start words and the mirror are already moved here.)
   if (limits.allows || !start_words_.empty() || mirrored()) classify(limits);
+}
+
+void AlphabetSpace::set_symbol_bits() {
+  const auto q = static_cast<uint32_t>(params_.symbols);
+  symbol_bits_ = std::has_single_bit(q) ? std::countr_zero(q) : 0;
+  symbol_low_bits_ = 0;
+  for (int32_t i = 0; i < params_.length && symbol_bits_ > 0; ++i) {
+    symbol_low_bits_ |= uint32_t{1} << (i * symbol_bits_);
+  }
+}
+
+namespace {
+
+// The bits a symbol takes in a padded numbering.
+int32_t padded_symbol_bits(int32_t symbols) {
+  return static_cast<int32_t>(
+      std::bit_width(static_cast<uint32_t>(symbols - 1)));
+}
+
+}  // namespace
+
+std::optional<AlphabetSpace> AlphabetSpace::padded() const {
+  const int32_t bits = padded_symbol_bits(params_.symbols);
+  if (symbol_bits_ > 0 ||
+      int64_t{1} << (int64_t{bits} * params_.length) > most_alphabet_words) {
+    return std::nullopt;
+  }
+  AlphabetSpace space;
+  space.params_ = {int32_t{1} << bits, params_.length, params_.distance};
+  space.word_count_ = int32_t{1} << (bits * params_.length);
+  space.set_symbol_bits();
+  space.space_words_ = space_words_;
+  for (const int32_t word : start_words_) {
+    space.start_words_.push_back(padded_number(word));
+  }
+  if (mirrored()) {
+    // (Symbols past q are never in the space; they map to themselves.)
+    space.mirror_symbols_ = mirror_symbols_;
+    for (int32_t symbol = params_.symbols; symbol < space.params_.symbols;
+         ++symbol) {
+      space.mirror_symbols_.push_back(symbol);
+    }
+  }
+  space.classes_.assign(static_cast<std::size_t>(space.word_count_),
+                        WordClass::outside);
+  // Words counted up in both numberings at once, last symbol fastest.
+  const int32_t top = bits * params_.length;
+  const int32_t field = (int32_t{1} << bits) - 1;
+  int32_t padded_word = 0;
+  for (int32_t word = 0; word < word_count_; ++word) {
+    space.classes_[static_cast<std::size_t>(padded_word)] =
+        classes_.empty() ? WordClass::allowed
+                         : classes_[static_cast<std::size_t>(word)];
+    for (int32_t shift = 0; shift < top; shift += bits) {
+      const int32_t symbol = padded_word >> shift & field;
+      if (symbol + 1 < params_.symbols) {
+        padded_word += int32_t{1} << shift;
+        break;
+      }
+      padded_word -= symbol << shift;
+    }
+  }
+  return space;
+}
+
+int32_t AlphabetSpace::padded_number(int32_t word) const {
+  const int32_t bits = padded_symbol_bits(params_.symbols);
+  int32_t padded_word = 0;
+  for (int32_t i = 0; i < params_.length; ++i) {
+    padded_word |= (word % params_.symbols) << (bits * i);
+    word /= params_.symbols;
+  }
+  return padded_word;
+}
+
+int32_t AlphabetSpace::unpadded_number(int32_t padded_word) const {
+  const int32_t bits = padded_symbol_bits(params_.symbols);
+  const int32_t field = (int32_t{1} << bits) - 1;
+  int32_t word = 0;
+  for (int32_t i = params_.length - 1; i >= 0; --i) {
+    word = word * params_.symbols + (padded_word >> (bits * i) & field);
+  }
+  return word;
 }
 
 void AlphabetSpace::classify(const AlphabetLimits& limits) {
@@ -372,6 +481,13 @@ std::vector<int32_t> AlphabetSpace::digits_of(int32_t word) const {
 }
 
 int32_t AlphabetSpace::distance_between(int32_t a, int32_t b) const {
+  if (symbol_bits_ > 0) {
+    // Each differing symbol's bits folded onto its lowest bit, counted.
+    const auto differ = static_cast<uint32_t>(a ^ b);
+    uint32_t any = differ;
+    for (int32_t bit = 1; bit < symbol_bits_; ++bit) any |= differ >> bit;
+    return std::popcount(any & symbol_low_bits_);
+  }
   int32_t apart = 0;
   for (int32_t i = 0; i < params_.length; ++i) {
     apart += (a % params_.symbols != b % params_.symbols) ? 1 : 0;
@@ -458,7 +574,8 @@ void AlphabetBall::collect(std::vector<Change>& pattern, int32_t from,
 }
 
 std::vector<int32_t> alphabet_members_from(const AlphabetSpace& space,
-                                           std::optional<int32_t> seed) {
+                                           std::optional<int32_t> seed,
+                                           LetterPath path) {
   if (seed && !space.is_seed(*seed)) {
     throw SearchError(SearchError::Kind::seed,
                       "seed " + std::to_string(*seed) +
@@ -466,8 +583,10 @@ std::vector<int32_t> alphabet_members_from(const AlphabetSpace& space,
                           "than the distance to a start word)");
   }
   std::vector<int32_t> members;
-  Grower grower(space);
-  grower.grow(seed, [&](int32_t member) { members.push_back(member); });
+  const MarkedSpace marked(space, path);
+  Grower grower(marked.space());
+  grower.grow(marked.number(seed),
+              [&](int32_t member) { members.push_back(marked.word(member)); });
   return members;
 }
 
@@ -543,8 +662,9 @@ std::vector<int32_t> counts_in(const AlphabetSpace& space, const Engine& engine,
   constexpr int32_t seeds_per_block = 64;
   std::atomic<int32_t> next_block{0};
   StoppingProgress told(progress);
+  const MarkedSpace marked(space, engine.letters);
   const auto work = [&](std::size_t worker) {
-    Grower grower(space);
+    Grower grower(marked.space());
     while (!told.stopped()) {
       const int32_t first = next_block.fetch_add(1) * seeds_per_block;
       if (first >= range.seed_count) return;
@@ -556,7 +676,7 @@ std::vector<int32_t> counts_in(const AlphabetSpace& space, const Engine& engine,
         const int32_t seed = range.first_seed + i;
         if (!space.is_seed(seed)) continue;
         int32_t members = 0;
-        grower.grow(seed, [&](int32_t) { ++members; });
+        grower.grow(marked.number(seed), [&](int32_t) { ++members; });
         counts[static_cast<std::size_t>(i)] = members;
       }
     }

@@ -68,6 +68,17 @@ class AlphabetSpace {
   // Words a code may hold: the allowed words and the start words.
   int32_t space_words() const { return space_words_; }
 
+  // For q not a power of two: the same space with each position numbered as
+  // one of 2^k symbols (k the bits q - 1 needs), the symbols from q up
+  // outside it, so that near words differ by XOR masks; its words are
+  // padded_number() of this one's, in the same order. Nothing for 2^k
+  // symbols, or where that numbering passes the engine's limit.
+  std::optional<AlphabetSpace> padded() const;
+  // A word's number in padded(): each symbol k bits.
+  int32_t padded_number(int32_t word) const;
+  // The word whose number in padded() this is.
+  int32_t unpadded_number(int32_t padded_word) const;
+
   // The symbols of a word, first (most significant) first.
   std::vector<int32_t> digits_of(int32_t word) const;
   int32_t distance_between(int32_t a, int32_t b) const;
@@ -83,9 +94,16 @@ class AlphabetSpace {
 
  private:
   void classify(const AlphabetLimits& limits);
+  void set_symbol_bits();
+
+  AlphabetSpace() = default;
 
   AlphabetParams params_;
   int32_t word_count_ = 0;
+  // The bits a symbol takes where q is 2^k, 0 otherwise; a mask of each
+  // symbol's lowest bit.
+  int32_t symbol_bits_ = 0;
+  uint32_t symbol_low_bits_ = 0;
   std::vector<WordClass> classes_;
   std::vector<int32_t> start_words_;
   std::vector<int32_t> mirror_symbols_;
@@ -149,8 +167,9 @@ class AlphabetBall {
 // seed, then the ascending pass), in the order they join; from the start
 // words alone without a seed. Throws SearchError (seed) for a word that is
 // no seed.
-std::vector<int32_t> alphabet_members_from(const AlphabetSpace& space,
-                                           std::optional<int32_t> seed);
+std::vector<int32_t> alphabet_members_from(
+    const AlphabetSpace& space, std::optional<int32_t> seed,
+    LetterPath path = LetterPath::padded);
 
 // The smallest distance between two of the words (distinct words of the
 // space); nothing for fewer than two. Many words are measured by looking

@@ -10,6 +10,13 @@
 class ShareDealer;
 class SweepBuffers;
 
+// How a code over q symbols, q not a power of two, marks the words near a
+// member: `padded` numbers words as if each position held 2^k symbols (k
+// the bits q - 1 needs), where that numbering stays within the engine's
+// 2^24 words, so that near words are the member XOR fixed masks; `digits`
+// keeps base q and steps digit by digit. Both grow the same codes.
+enum class LetterPath { padded, digits };
+
 struct Engine {
   Isa isa;
   int32_t workers;  // threads sharing a sweep, the caller's own included
@@ -21,6 +28,7 @@ struct Engine {
   // keeps at most twice what the sweep at hand needs. nullptr: each sweep
   // has its own.
   SweepBuffers* buffers = nullptr;
+  LetterPath letters = LetterPath::padded;
 };
 
 // Cores this process may use: its CPU affinity (taskset), capped by a cgroup
