@@ -2,9 +2,15 @@
 // as the sweep, on every cell where they do.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "dialog/console_dialog.h"
 #include "engine/sweep.h"
 #include "engine_settings.h"
+#include "library/broken_code.h"
 #include "library/known_codes.h"
 #include "library/queries.h"
 
@@ -64,3 +70,32 @@ TEST(FindBestCount, SweepsEndedAtTheBoundAnswerAsWholeSweeps) {
 }
 
 }  // namespace
+
+// A code of the whole space raises the lower value it beats and says so;
+// one above the upper value is a fault, named by its cell.
+TEST(KnownBesideCode, RaisesTheLowerValueAndRefusesCodesAboveTheUpper) {
+  const KnownSize table{68, 204};
+  for (const auto& [code_size, lower, from_code, text] :
+       std::vector<std::tuple<int64_t, int64_t, bool, std::string>>{
+           {60, 68, false, "68 <= A(18,6,6) <= 204"},
+           {68, 68, false, "68 <= A(18,6,6) <= 204"},
+           {105, 105, true, "105 (this code) <= A(18,6,6) <= 204"},
+           {204, 204, true, "A(18,6,6) = 204 (this code)"}}) {
+    const KnownSize known =
+        known_beside_code(table, code_size, cell_name(18, 6, 6));
+    EXPECT_EQ(known.lower, lower) << code_size;
+    EXPECT_EQ(known.upper, 204);
+    EXPECT_EQ(known.lower_from_code, from_code) << code_size;
+    EXPECT_EQ(known_size_text(known, 18, 6, 6), text);
+  }
+  EXPECT_EQ(
+      known_alphabet_size_text(
+          known_beside_code({99, 111}, 100, cell_name(7, 3, {}, 3)), 3, 7, 3),
+      "100 (this code) <= A_3(7,3) <= 111");
+  try {
+    known_beside_code(table, 205, cell_name(18, 6, 6));
+    ADD_FAILURE() << "a code above the upper value was taken";
+  } catch (const BrokenCode& e) {
+    EXPECT_NE(std::string(e.what()).find("A(18,6,6)"), std::string::npos);
+  }
+}

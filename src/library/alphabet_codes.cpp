@@ -162,6 +162,16 @@ void check_built(AlphabetCode& code, const AlphabetSpace& space,
   }
 }
 
+// The best known size beside a code of every word of its length: raised to
+// the code where the code is larger.
+void raise_known_to_code(AlphabetCode& code) {
+  if (!code.known) return;
+  code.known =
+      known_beside_code(*code.known, code.code_size,
+                        cell_name(code.length, code.distance, std::nullopt,
+                                  static_cast<int32_t>(code.alphabet.size())));
+}
+
 // The code as the best method leaves it: the greedy code, a linear code
 // where the whole space is open and one is larger, and the local search's
 // from the larger of those where that is larger still; each checked.
@@ -245,6 +255,7 @@ AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
                      [&](int32_t word) { return word < space.word_count(); })));
   code.known = KnownCodes::built_in().alphabet_size_of(
       space.params().symbols, query.length, query.distance);
+  if (!space.constrained()) raise_known_to_code(code);
   return code;
 }
 
@@ -287,6 +298,7 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
     code.space = summary_of(space, query.dna, 0);
     const KnownCodes& known = KnownCodes::built_in();
     code.known = known.alphabet_size_of(symbols, size, query.distance);
+    if (!space.constrained()) raise_known_to_code(code);
     if (!query.dna.any() && size > 0) {
       const auto fewer =
           known.alphabet_size_of(symbols, size - 1, query.distance);
@@ -348,6 +360,11 @@ CodeTable find_alphabet_table(const AlphabetTableQuery& query,
           entry.best =
               BestCode{static_cast<int32_t>(code.members.size()), std::nullopt};
         }
+      }
+      if (entry.best && entry.known) {
+        entry.known = known_beside_code(
+            *entry.known, entry.best->member_count,
+            cell_name(size, entry.distance, std::nullopt, symbols));
       }
       table.cells.push_back(entry);
     }

@@ -4,11 +4,11 @@
 // what the queries and the best method both build on.
 
 #include <cstdint>
-#include <stdexcept>
 
 #include "engine/engine.h"
 #include "engine/search_space.h"
 #include "engine/sweep.h"
+#include "library/broken_code.h"
 
 // The largest member count of the space's codes and the smallest seed
 // reaching it; without a sweep where the code of seed 0 of a whole space
@@ -38,9 +38,3 @@ struct BestEffort {
 };
 inline constexpr double steps_per_effort_second = 4e8;
 inline constexpr double most_effort_seconds = 86400;
-
-// A code the best method built that fails its own check: a bug, never an
-// answer.
-struct BrokenCode : std::logic_error {
-  using std::logic_error::logic_error;
-};

@@ -5,29 +5,55 @@
 #include <stdexcept>
 #include <string>
 
+#include "library/broken_code.h"
+
 extern const char known_codes_tsv[];
 extern const char known_weight_codes_tsv[];
 extern const char known_alphabet_codes_tsv[];
 
-std::string known_size_text(const KnownSize& size, int32_t n, int32_t d,
-                            std::optional<int32_t> weight) {
-  std::string a = "A(";
+namespace {
+
+std::string range_text(const KnownSize& size, const std::string& cell) {
+  const std::string from_code = size.lower_from_code ? " (this code)" : "";
+  if (size.lower == size.upper) {
+    return cell + " = " + std::to_string(size.upper) + from_code;
+  }
+  return std::to_string(size.lower) + from_code + " <= " + cell +
+         " <= " + std::to_string(size.upper);
+}
+
+}  // namespace
+
+std::string cell_name(int32_t n, int32_t d, std::optional<int32_t> weight,
+                      int32_t q) {
+  std::string a = q == 2 ? "A(" : "A_" + std::to_string(q) + "(";
   a.append(std::to_string(n)).append(",").append(std::to_string(d));
   if (weight) a.append(",").append(std::to_string(*weight));
-  a.append(")");
-  if (size.lower == size.upper) return a + " = " + std::to_string(size.upper);
-  return std::to_string(size.lower) + " <= " + a +
-         " <= " + std::to_string(size.upper);
+  return a + ")";
+}
+
+std::string known_size_text(const KnownSize& size, int32_t n, int32_t d,
+                            std::optional<int32_t> weight) {
+  return range_text(size, cell_name(n, d, weight));
 }
 
 std::string known_alphabet_size_text(const KnownSize& size, int32_t q,
                                      int32_t n, int32_t d) {
-  std::string a = "A_";
-  a.append(std::to_string(q)).append("(").append(std::to_string(n));
-  a.append(",").append(std::to_string(d)).append(")");
-  if (size.lower == size.upper) return a + " = " + std::to_string(size.upper);
-  return std::to_string(size.lower) + " <= " + a +
-         " <= " + std::to_string(size.upper);
+  return range_text(size, cell_name(n, d, std::nullopt, q));
+}
+
+KnownSize known_beside_code(KnownSize table, int64_t code_size,
+                            const std::string& cell) {
+  if (code_size > table.upper) {
+    throw BrokenCode("a code of " + std::to_string(code_size) +
+                     " words lies above the best known upper value of " + cell +
+                     ", " + std::to_string(table.upper));
+  }
+  if (code_size > table.lower) {
+    table.lower = code_size;
+    table.lower_from_code = true;
+  }
+  return table;
 }
 
 const KnownCodes& KnownCodes::built_in() {

@@ -14,12 +14,23 @@
 struct KnownSize {
   int64_t lower;  // a code this large is known
   int64_t upper;  // no code is larger; equal to lower where A(n,d) is known
+  // Whether `lower` is the size of the code beside it, larger than the
+  // table's own lower value.
+  bool lower_from_code = false;
 };
+
+// The best known size beside a code of the cell's whole space: the table's
+// lower value raised to the code's size where the code is larger. Throws
+// BrokenCode naming `cell` for a code larger than the upper value (a wrong
+// bound or a wrong code).
+KnownSize known_beside_code(KnownSize table, int64_t code_size,
+                            const std::string& cell);
 
 inline constexpr int32_t longest_known_length = 28;
 
 // "A(8,3) = 20", or "5632 <= A(17,3) <= 6551" where only bounds are known;
-// with a weight "A(16,4,4) = 140".
+// with a weight "A(16,4,4) = 140"; a lower value from the code beside it
+// "105 (this code) <= A(18,6,6) <= 204".
 std::string known_size_text(const KnownSize& size, int32_t n, int32_t d,
                             std::optional<int32_t> weight = std::nullopt);
 
@@ -27,6 +38,11 @@ std::string known_size_text(const KnownSize& size, int32_t n, int32_t d,
 // "164 <= A_4(6,3) <= 176".
 std::string known_alphabet_size_text(const KnownSize& size, int32_t q,
                                      int32_t n, int32_t d);
+
+// "A(18,6,6)" or, over q symbols, "A_4(6,3)": the cell a bound is of.
+std::string cell_name(int32_t n, int32_t d,
+                      std::optional<int32_t> weight = std::nullopt,
+                      int32_t q = 2);
 
 class KnownCodes {
  public:

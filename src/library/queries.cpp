@@ -160,6 +160,15 @@ std::optional<KnownSize> best_known(const SearchParams& params) {
   return std::nullopt;
 }
 
+// The best known size beside a code of the whole space it bounds: raised
+// to the code where the code is larger.
+void raise_known_to_code(FoundCode& code) {
+  if (!code.known) return;
+  code.known = known_beside_code(
+      *code.known, code.code_size,
+      cell_name(code.params.size, code.params.distance, code.params.weight));
+}
+
 std::optional<int32_t> actual_minimum_distance(
     const std::vector<int32_t>& members, int32_t size) {
   if (members.size() < 2) return std::nullopt;
@@ -220,6 +229,7 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
     code.code_size = static_cast<int32_t>(code.members.size());
     code.actual_min_distance =
         actual_minimum_distance(code.members, space.size());
+    raise_known_to_code(code);
     return code;
   }
   if (query.seed) {
@@ -231,6 +241,7 @@ FoundCode find_code(const CodeQuery& query, const Engine& engine,
   code.code_size = static_cast<int32_t>(code.members.size());
   code.actual_min_distance =
       actual_minimum_distance(code.members, space.size());
+  raise_known_to_code(code);
   return code;
 }
 
@@ -262,6 +273,7 @@ std::optional<FoundCode> best_words(const SearchSpace& space,
   code.actual_min_distance =
       actual_minimum_distance(code.members, space.size());
   code.built_by = std::move(found.built_by);
+  raise_known_to_code(code);
   note_shortest_known(code);
   // No code of one bit fewer holds K words, limited or not.
   if (space.size() > 0) {
@@ -316,6 +328,7 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
                    best_known(params)};
     note_balance(code, query);
     code.actual_min_distance = actual_minimum_distance(code.members, size);
+    raise_known_to_code(code);
     note_shortest_known(code);
     return code;
   }
@@ -374,6 +387,11 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
         cell.method = found.built_by.method;
       } else if (space) {
         cell.best = largest_count(*space, engine, progress_of(progress, step));
+      }
+      if (cell.best && cell.known) {
+        cell.known = known_beside_code(
+            *cell.known, cell.best->member_count,
+            cell_name(params.size, params.distance, table.known_weight));
       }
     }
   }

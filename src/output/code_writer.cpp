@@ -248,6 +248,21 @@ void write_csv(const FoundCode& code, std::ostream& out) {
   }
 }
 
+// The best known size's fields; the last only where the lower value is
+// the code's own.
+std::string known_json(const std::optional<KnownSize>& known) {
+  std::string fields =
+      ", \"best_known_lower\": " +
+      json_or_null(known ? std::optional<int64_t>(known->lower)
+                         : std::nullopt) +
+      ", \"best_known_upper\": " +
+      json_or_null(known ? std::optional<int64_t>(known->upper) : std::nullopt);
+  if (known && known->lower_from_code) {
+    fields += ", \"best_known_lower_from_code\": true";
+  }
+  return fields;
+}
+
 void write_json(const FoundCode& code, std::ostream& out) {
   const std::optional<int32_t>& actual = code.actual_min_distance;
   out << "{\"size\": " << code.params.size
@@ -266,13 +281,7 @@ void write_json(const FoundCode& code, std::ostream& out) {
     out << ", \"bit_use_fewest\": " << code.bit_use->fewest
         << ", \"bit_use_most\": " << code.bit_use->most;
   }
-  out << ", \"best_known_lower\": "
-      << json_or_null(code.known ? std::optional<int64_t>(code.known->lower)
-                                 : std::nullopt)
-      << ", \"best_known_upper\": "
-      << json_or_null(code.known ? std::optional<int64_t>(code.known->upper)
-                                 : std::nullopt)
-      << "}\n";
+  out << known_json(code.known) << "}\n";
 }
 
 // Upper case, as include guards are.
@@ -512,12 +521,7 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
       out << ", \"method\": \"" << method_name(code.built_by->method)
           << "\", \"built_by\": " << json_string(code.built_by->description);
     }
-    out << ", \"best_known_lower\": "
-        << json_or_null(code.known ? std::optional<int64_t>(code.known->lower)
-                                   : std::nullopt)
-        << ", \"best_known_upper\": "
-        << json_or_null(code.known ? std::optional<int64_t>(code.known->upper)
-                                   : std::nullopt);
+    out << known_json(code.known);
     const AlphabetSpaceSummary& space = code.space;
     out << ", \"space_words\": " << space.space_words << ", \"gc\": ";
     if (space.gc) {

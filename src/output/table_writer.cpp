@@ -75,9 +75,15 @@ constexpr std::string_view unsound_mark = "n/a";
 void write_csv(const CodeTable& table, std::ostream& out) {
   // The best method's tables say how each count was reached.
   const bool methods = !table.cells.empty() && table.cells.front().method;
+  // Where a cell's code beats the table's lower value, a column says whose
+  // each lower value is.
+  const bool sources = std::any_of(
+      table.cells.begin(), table.cells.end(),
+      [](const TableCell& c) { return c.known && c.known->lower_from_code; });
   out << "size,distance,max_member_size,min_codeword,best_known_lower,"
          "best_known_upper"
-      << (methods ? ",method\n" : "\n");
+      << (methods ? ",method" : "")
+      << (sources ? ",best_known_lower_from\n" : "\n");
   for (const TableCell& c : table.cells) {
     out << c.size << ',' << c.distance << ',';
     if (c.best) out << c.best->member_count << ',' << seed_or_dash(table, c);
@@ -87,6 +93,11 @@ void write_csv(const CodeTable& table, std::ostream& out) {
     if (!c.known) out << ',';
     if (methods) {
       out << ',' << (c.method ? method_name(*c.method) : unsound_mark);
+    }
+    if (sources && c.known) {
+      out << (c.known->lower_from_code ? ",this code" : ",table");
+    } else if (sources) {
+      out << ',';
     }
     out << '\n';
   }

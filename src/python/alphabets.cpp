@@ -111,7 +111,15 @@ void add_alphabet_functions(py::module_& m) {
       .def_property_readonly(
           "best_known", [](const WordCode& c) { return known_of(c.found); },
           "A_q(n,d) for words of this length with no limit, as (lower, "
-          "upper); None where no table holds it.")
+          "upper); None where no table holds it. Where this code of every "
+          "word is larger than the table's lower value, lower is its size.")
+      .def_property_readonly(
+          "best_known_from_code",
+          [](const WordCode& c) {
+            return c.found.known && c.found.known->lower_from_code;
+          },
+          "Whether best_known's lower value is this code's size, larger "
+          "than the published one.")
       .def("__len__", [](const WordCode& c) { return c.found.members.size(); })
       .def("__repr__",
            [](const WordCode& c) {

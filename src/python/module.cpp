@@ -66,7 +66,16 @@ PYBIND11_MODULE(hamming_codes, m) {
           [](const Code& c) { return known_or_none(c.found.known); },
           "The best known size of any code of this length and distance, "
           "A(n,d), as (lower, upper); for words of one weight and no other "
-          "limit A(n,d,w); None for other limited spaces.")
+          "limit A(n,d,w); None for other limited spaces. Where this code "
+          "is larger than the table's lower value, lower is its size "
+          "(best_known_from_code says so).")
+      .def_property_readonly(
+          "best_known_from_code",
+          [](const Code& c) {
+            return c.found.known && c.found.known->lower_from_code;
+          },
+          "Whether best_known's lower value is this code's size, larger "
+          "than the published one.")
       .def_property_readonly(
           "method",
           [](const Code& c) -> py::object {
@@ -239,6 +248,8 @@ Returns a Code; raises ValueError when no size up to 24 holds K words.)");
                 cell.known ? std::optional(cell.known->lower) : std::nullopt);
             record["best_known_upper"] = int_or_none(
                 cell.known ? std::optional(cell.known->upper) : std::nullopt);
+            record["best_known_lower_from_code"] =
+                cell.known && cell.known->lower_from_code;
             record["optimal"] = cell.optimal();
             if (how) {
               record["method"] = cell.method ? py::object(py::str(std::string(
@@ -259,8 +270,9 @@ Returns a Code; raises ValueError when no size up to 24 holds K words.)");
       R"(The largest member count and smallest seed for every size and
 distance given (each an int or an iterable of ints, such as range(3, 17)).
 Returns a list of dicts, one per cell, with the keys size, distance,
-max_member_size, min_codeword, best_known_lower, best_known_upper and
-optimal; pandas.DataFrame(...) takes it as it is. max_member_size and
+max_member_size, min_codeword, best_known_lower, best_known_upper,
+best_known_lower_from_code (the lower value is the cell's own code, larger
+than the published one) and optimal; pandas.DataFrame(...) takes it as it is. max_member_size and
 min_codeword are None where the start words do not fit, min_codeword also
 where no seed fits. best=True as for best_code() (effort per cell): each
 record then has a method key as well, and min_codeword is None where the

@@ -159,7 +159,9 @@ function showError(message) {
 
 // What an answer is and how good, in a line.
 function summaryOf(answer) {
-  const known = (lower, upper) => (lower === upper ? `= ${lower}` : `${lower} to ${upper}`);
+  // A lower value from the answer's own code, above the table's, says so.
+  const fromCode = answer.lowerFromCode ? ' (this code)' : '';
+  const known = (lower, upper) => (lower === upper ? `= ${lower}${fromCode}` : `${lower}${fromCode} to ${upper}`);
   if (answer.kind === 'code') {
     const parts = [answer.shown < answer.members
       ? `${answer.shown} words of a code of ${answer.members}`
@@ -240,7 +242,8 @@ function drawMap(cells, knownWeight) {
       const shade = Math.log2(c.members + 1) / Math.log2(largest + 1);
       cell.style.setProperty('--shade', shade.toFixed(3));
       cell.title = `size ${size}, distance ${d}: ${c.members} members` +
-        (c.lower !== null ? `, best known ${c.lower === c.upper ? c.lower : `${c.lower}-${c.upper}`}` : '');
+        (c.lower !== null ? `, best known ${c.lower === c.upper ? c.lower : `${c.lower}-${c.upper}`}` +
+          (c.lowerFromCode ? ' (this code)' : '') : '');
     }
   }
   $('map').replaceChildren(table);

@@ -12,18 +12,21 @@
 //                          and best and balanced (booleans). Returns
 //                          {refused: {field, message}}, or the answer:
 //                          {kind: "code", size, distance, members, shown,
-//                          seed, lower, upper, weight (of A(n,d,w), where
-//                          lower and upper are that), method, builtBy,
+//                          seed, lower, upper, lowerFromCode (lower is this
+//                          code's size, above the table's), weight (of
+//                          A(n,d,w), where lower and upper are that),
+//                          method, builtBy,
 //                          bitUseFewest, bitUseMost}, {kind: "table",
 //                          knownWeight, cells: [{size, distance, members,
-//                          seed, lower, upper, optimal}]}
+//                          seed, lower, upper, lowerFromCode, optimal}]}
 //                          or {kind: "check", words, size, minimumDistance,
 //                          detects, corrects, tooClose, keeps}, or over an
 //                          alphabet (fields alphabet, letters,
 //                          alphabetDistance, gc, maxRun as strings and
 //                          reverseComplement) {kind: "alphabet", alphabet,
 //                          size, distance, members, seed (a word),
-//                          spaceWords, allWords, lower, upper, builtBy};
+//                          spaceWords, allWords, lower, upper,
+//                          lowerFromCode, builtBy};
 //                          a check of a list over an alphabet (listAlphabet,
 //                          metric) adds alphabet and edits to the check's;
 //                          null where a value is none.
@@ -67,6 +70,11 @@ val upper_of(const std::optional<KnownSize>& known) {
   return known ? val(static_cast<double>(known->upper)) : val::null();
 }
 
+// Whether the lower value is the answer's own code, above the table's.
+bool lower_from_code(const std::optional<KnownSize>& known) {
+  return known && known->lower_from_code;
+}
+
 void post_progress(const QueryStep& step, double done) {
   EM_ASM(
       {
@@ -98,6 +106,7 @@ val code_record(const FoundCode& code) {
   record.set("seed", number_or_null(code.seed));
   record.set("lower", lower_of(code.known));
   record.set("upper", upper_of(code.known));
+  record.set("lowerFromCode", lower_from_code(code.known));
   record.set("weight",
              code.known ? number_or_null(code.params.weight) : val::null());
   record.set("bitUseFewest",
@@ -127,6 +136,7 @@ val alphabet_record(const AlphabetCode& code) {
   record.set("allWords", code.space.all_words);
   record.set("lower", lower_of(code.known));
   record.set("upper", upper_of(code.known));
+  record.set("lowerFromCode", lower_from_code(code.known));
   record.set("builtBy",
              code.built_by ? val(code.built_by->description) : val::null());
   return record;
@@ -144,6 +154,7 @@ val table_record(const CodeTable& table) {
                cell.best ? number_or_null(cell.best->seed) : val::null());
     record.set("lower", lower_of(cell.known));
     record.set("upper", upper_of(cell.known));
+    record.set("lowerFromCode", lower_from_code(cell.known));
     record.set("optimal", cell.optimal());
     cells.call<void>("push", record);
   }

@@ -103,7 +103,9 @@ def test_words_and_tables_are_the_commands(limits):
     csv = command("--table", "6-9", "2-5", "--format", "csv",
                   *limit_args(limits)).splitlines()[1:]
     as_text = [",".join("" if v is None else str(v) for k, v in row.items()
-                        if k != "optimal") for row in rows]
+                        if k not in ("optimal", "best_known_lower_from_code"))
+               for row in rows]
+    assert not any(row["best_known_lower_from_code"] for row in rows)
     # The command marks a cell without a seed with "-", one whose start
     # words do not fit with "n/a".
     assert as_text == [line.replace(",-,", ",,").replace("n/a", "")
@@ -328,6 +330,19 @@ def test_constant_weight_answers_are_the_commands():
     assert checked["best_known_of_weight"] == (6, 6)
     with pytest.raises(ValueError, match="balanced"):
         hc.words(10, 4, balanced=True)
+
+
+def test_a_code_above_the_tables_lower_value_raises_the_range():
+    # 105 words of weight 6 at distance 6 against the published 68..204.
+    code = hc.best_code(18, 6, weight=6, method="greedy")
+    assert len(code) == 105
+    assert code.best_known == (105, 204) and code.best_known_from_code
+    assert hc.best_known(18, 6, 6) == (68, 204)
+    (cell,) = hc.table(18, 6, weight=6)
+    assert (cell["best_known_lower"], cell["best_known_lower_from_code"]) == (
+        105, True)
+    greedy = hc.best_code(8, 3, method="greedy")
+    assert greedy.best_known == (20, 20) and not greedy.best_known_from_code
 
 
 DNA_RULES = ["--gc", "3-3", "--max-run", "2", "--reverse-complement"]
