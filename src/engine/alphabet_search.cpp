@@ -46,13 +46,131 @@ class TopBitRanges {
   std::array<std::pair<std::size_t, std::size_t>, 32> ranges_{};
 };
 
+// The ball of a word of q symbols numbered with k bits a symbol (q below
+// 2^k), marked one 64-bit block at a time: its positions wholly within a
+// block's low six bits change by one pattern per block, XOR-moved by the
+// word's low part; every other change is made symbol by symbol, to the q - 1
+// other symbols only, so that no block outside the space is touched.
+class PaddedBallMarks {
+ public:
+  // Where the ball's own block is marked: whole, only above the word, or
+  // not at all (the pass has left it behind).
+  enum class OwnBlock { whole, above_word, none };
+
+  PaddedBallMarks(int32_t symbols, int32_t bits, int32_t length, int32_t radius)
+      : bits_(bits),
+        low_positions_(std::min(6 / bits, length)),
+        length_(length),
+        radius_(radius),
+        changes_(static_cast<std::size_t>(symbols)) {
+    // The other symbols of each symbol as XORs, those below it first.
+    for (int32_t from = 0; from < symbols; ++from) {
+      for (int32_t to = 0; to < symbols; ++to) {
+        if (to != from) {
+          changes_[static_cast<std::size_t>(from)].push_back(from ^ to);
+        }
+      }
+    }
+    // Low parts within j changes of the low positions, for j up to the
+    // radius, each moved by every low part.
+    std::vector<uint64_t> within(static_cast<std::size_t>(radius) + 1, 0);
+    const int32_t field = (1 << bits) - 1;
+    for (int32_t low = 0; low < 1 << (bits * low_positions_); ++low) {
+      int32_t changed = 0;
+      for (int32_t p = 0; p < low_positions_; ++p) {
+        changed += (low >> (bits * p) & field) != 0 ? 1 : 0;
+      }
+      for (int32_t j = changed; j <= radius; ++j) {
+        within[static_cast<std::size_t>(j)] |= uint64_t{1} << low;
+      }
+    }
+    moved_.resize(64 * within.size());
+    for (std::size_t low = 0; low < 64; ++low) {
+      for (std::size_t j = 0; j < within.size(); ++j) {
+        uint64_t bits_moved = 0;
+        for (uint64_t at = within[j]; at != 0; at &= at - 1) {
+          bits_moved |= uint64_t{1}
+                        << (static_cast<std::size_t>(std::countr_zero(at)) ^
+                            low);
+        }
+        moved_[low * within.size() + j] = bits_moved;
+      }
+    }
+  }
+
+  // Marks the words within the radius of `word` in `marked`, or, with
+  // `own` not whole, those above it (the pass's words yet to come, and
+  // some behind it).
+  void mark(std::vector<uint64_t>& marked, int32_t word, OwnBlock own) const {
+    const auto block = static_cast<std::size_t>(word >> 6);
+    if (own == OwnBlock::whole) {
+      marked[block] |= pattern(word, radius_);
+    } else if (own == OwnBlock::above_word) {
+      marked[block] |=
+          pattern(word, radius_) & ~((uint64_t{2} << (word & 63)) - 1);
+    }
+    if (radius_ == 0) return;
+    // The first (most significant) change up only, where only words above
+    // are wanted: a change down leads below the word.
+    for (int32_t p = length_ - 1; p >= low_positions_; --p) {
+      const int32_t shift = bits_ * p;
+      const auto symbol = static_cast<std::size_t>(word >> shift & field());
+      const std::vector<int32_t>& to = changes_[symbol];
+      for (std::size_t i = own == OwnBlock::whole ? 0 : symbol; i < to.size();
+           ++i) {
+        mark_from(marked, word ^ (to[i] << shift), p, radius_ - 1);
+      }
+    }
+  }
+
+ private:
+  // `word` and the words within `left` more changes below position `below`.
+  void mark_from(std::vector<uint64_t>& marked, int32_t word, int32_t below,
+                 int32_t left) const {
+    marked[static_cast<std::size_t>(word >> 6)] |= pattern(word, left);
+    if (left == 0) return;
+    for (int32_t p = below - 1; p >= low_positions_; --p) {
+      const int32_t shift = bits_ * p;
+      const std::vector<int32_t>& to =
+          changes_[static_cast<std::size_t>(word >> shift & field())];
+      if (left > 1) {
+        for (const int32_t change : to) {
+          mark_from(marked, word ^ (change << shift), p, left - 1);
+        }
+        continue;
+      }
+      // (The last change, the most frequent, without a call.)
+      for (const int32_t change : to) {
+        const int32_t moved = word ^ (change << shift);
+        marked[static_cast<std::size_t>(moved >> 6)] |= pattern(moved, 0);
+      }
+    }
+  }
+
+  uint64_t pattern(int32_t word, int32_t changes) const {
+    return moved_[static_cast<std::size_t>(word & 63) *
+                      (static_cast<std::size_t>(radius_) + 1) +
+                  static_cast<std::size_t>(changes)];
+  }
+  int32_t field() const { return (1 << bits_) - 1; }
+
+  int32_t bits_;
+  int32_t low_positions_;  // positions wholly within a block's low six bits
+  int32_t length_;
+  int32_t radius_;
+  std::vector<std::vector<int32_t>> changes_;  // [symbol]: XORs to the others
+  std::vector<uint64_t> moved_;                // [low * (radius + 1) + changes]
+};
+
 // A code grows by marking, for each new member, every word nearer than the
 // distance (its ball) in a bitmap of the space, and taking the next
 // unmarked word. Where balls are a large part of the space, the few members
 // a code can have are checked word by word instead.
 class Grower {
  public:
-  explicit Grower(const AlphabetSpace& space)
+  // `letters`: the symbols of the words, fewer than the space's own where
+  // it numbers them padded.
+  Grower(const AlphabetSpace& space, int32_t letters)
       : space_(space),
         params_(space.params()),
         radius_(std::clamp(params_.distance - 1, -1, params_.length)),
@@ -64,7 +182,15 @@ class Grower {
         outside_[word / 64] |= uint64_t{1} << (word % 64);
       }
     }
-    by_balls_ = ball_size() * 8 <= space.word_count();
+    by_balls_ =
+        ball_size(letters) * 8 <= alphabet_word_count(letters, params_.length);
+    if (by_balls_ && radius_ >= 0 && letters < params_.symbols &&
+        space.word_count() >= 64) {
+      padded_marks_.emplace(
+          letters, std::countr_zero(static_cast<uint32_t>(params_.symbols)),
+          params_.length, radius_);
+      return;
+    }
     if (by_balls_ && radius_ > 0) ball_ = AlphabetBall(space, radius_);
     // With 2^k symbols a ball is the member XOR a fixed set of masks, here
     // sorted to be visited by their top bits.
@@ -142,6 +268,10 @@ class Grower {
   template <typename Join>
   void add(int32_t member, Join join, bool in_pass) {
     join(member);
+    if (padded_marks_) {
+      add_padded(member, in_pass);
+      return;
+    }
     if (in_pass && !masks_.empty() && radius_ >= 0) {
       mark_ball_above(member);
     } else {
@@ -156,6 +286,19 @@ class Grower {
       } else {
         mark_ball(mirror);
       }
+    }
+  }
+
+  void add_padded(int32_t member, bool in_pass) {
+    using Own = PaddedBallMarks::OwnBlock;
+    mark(member);
+    padded_marks_->mark(marked_, member,
+                        in_pass ? Own::above_word : Own::whole);
+    if (space_.mirrored()) {
+      const int32_t mirror = space_.mirror_of(member);
+      padded_marks_->mark(
+          marked_, mirror,
+          in_pass && mirror >> 6 < member >> 6 ? Own::none : Own::whole);
     }
   }
 
@@ -250,13 +393,13 @@ class Grower {
     marked_[static_cast<std::size_t>(word) / 64] |= uint64_t{1} << (word % 64);
   }
 
-  // Words within the radius of a word, itself included.
-  int64_t ball_size() const {
+  // Words of q symbols within the radius of a word, itself included.
+  int64_t ball_size(int32_t q) const {
     int64_t total = 0;
     int64_t ways = 1;  // C(n, i) (q - 1)^i
     for (int32_t i = 0; i <= radius_; ++i) {
       total += ways;
-      ways = ways * (params_.length - i) / (i + 1) * (params_.symbols - 1);
+      ways = ways * (params_.length - i) / (i + 1) * (q - 1);
     }
     return total;
   }
@@ -265,7 +408,8 @@ class Grower {
   AlphabetParams params_;
   int32_t radius_;
   bool by_balls_ = false;
-  AlphabetBall ball_;           // where balls are marked
+  std::optional<PaddedBallMarks> padded_marks_;  // where words are padded
+  AlphabetBall ball_;           // where balls are marked otherwise
   std::vector<int32_t> masks_;  // for 2^k symbols: the ball's, ascending
   TopBitRanges masks_above_;
   std::vector<int32_t> group_highs_;  // ascending
@@ -584,7 +728,7 @@ std::vector<int32_t> alphabet_members_from(const AlphabetSpace& space,
   }
   std::vector<int32_t> members;
   const MarkedSpace marked(space, path);
-  Grower grower(marked.space());
+  Grower grower(marked.space(), space.params().symbols);
   grower.grow(marked.number(seed),
               [&](int32_t member) { members.push_back(marked.word(member)); });
   return members;
@@ -664,7 +808,7 @@ std::vector<int32_t> counts_in(const AlphabetSpace& space, const Engine& engine,
   StoppingProgress told(progress);
   const MarkedSpace marked(space, engine.letters);
   const auto work = [&](std::size_t worker) {
-    Grower grower(marked.space());
+    Grower grower(marked.space(), space.params().symbols);
     while (!told.stopped()) {
       const int32_t first = next_block.fetch_add(1) * seeds_per_block;
       if (first >= range.seed_count) return;
