@@ -438,3 +438,42 @@ TEST(AlphabetLocalSearch, LargerCodesThatKeepEveryRule) {
     }
   }
 }
+
+// A summary that ends at a proven bound, or at the first seed reaching the
+// goal where that is enough, answers as the whole sweep does: the largest
+// count from its smallest seed, and the first seed reaching the goal.
+TEST(AlphabetSearch, SweepsEndedEarlyAnswerAsWholeSweeps) {
+  for (const auto& [q, n, d] : std::vector<std::array<int32_t, 3>>{{3, 6, 1},
+                                                                   {3, 6, 2},
+                                                                   {3, 6, 3},
+                                                                   {3, 6, 6},
+                                                                   {3, 6, 7},
+                                                                   {5, 4, 4},
+                                                                   {6, 4, 2},
+                                                                   {4, 5, 3},
+                                                                   {4, 5, 5}}) {
+    const AlphabetSpace space({q, n, d});
+    const SeedSweep whole = alphabet_seed_sweep(space, best_engine());
+    // The largest count is a bound no code of the space passes.
+    const int32_t bound = whole.best.member_count;
+    for (const int32_t goal : {bound, bound - 1, 1}) {
+      if (goal < 1) continue;  // (0: none sought)
+      const auto reaching =
+          std::find_if(whole.counts.begin(), whole.counts.end(),
+                       [goal](int32_t count) { return count >= goal; });
+      for (const SweepAim& aim :
+           {SweepAim{.goal = goal, .member_bound = bound},
+            SweepAim{.goal = goal, .enough_at_goal = true}}) {
+        const SweepSummary summary =
+            alphabet_sweep_summary(space, best_engine(), aim);
+        EXPECT_EQ(summary.first_reaching,
+                  static_cast<int32_t>(reaching - whole.counts.begin()))
+            << cell_name(q, n, d) << " goal " << goal;
+        if (!aim.enough_at_goal) {
+          EXPECT_EQ(summary.best.member_count, bound) << cell_name(q, n, d);
+          EXPECT_EQ(summary.best.seed, whole.best.seed) << cell_name(q, n, d);
+        }
+      }
+    }
+  }
+}

@@ -107,7 +107,7 @@ TEST_F(Checkpoint, AnAlphabetsSweepResumesToTheSameAnswer) {
     CheckpointDealer recorded(path_, "7 3 --alphabet 012", inner);
     Engine engine = best_engine();
     engine.dealer = &recorded;
-    return alphabet_sweep_summary(space, engine, goal);
+    return alphabet_sweep_summary(space, engine, {.goal = goal});
   };
   const std::size_t shares = alphabet_sweep_shares(space).size();
   ASSERT_GE(shares, 3u);

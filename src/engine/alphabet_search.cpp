@@ -184,8 +184,10 @@ class Grower {
     }
     by_balls_ =
         ball_size(letters) * 8 <= alphabet_word_count(letters, params_.length);
-    if (by_balls_ && radius_ >= 0 && letters < params_.symbols &&
-        space.word_count() >= 64) {
+    // (Padded, a ball costs at most an OR for each block of the space: less
+    // than checking each word against one member.)
+    if (radius_ >= 0 && letters < params_.symbols && space.word_count() >= 64) {
+      by_balls_ = true;
       padded_marks_.emplace(
           letters, std::countr_zero(static_cast<uint32_t>(params_.symbols)),
           params_.length, radius_);
@@ -930,36 +932,66 @@ std::vector<SeedRange> alphabet_sweep_shares(const AlphabetSpace& space) {
 }
 
 SweepSummary alphabet_sweep_summary(const AlphabetSpace& space,
-                                    const Engine& engine, int32_t goal,
+                                    const Engine& engine, const SweepAim& aim,
                                     const SweepProgress& progress) {
   Engine here = engine;
   here.dealer = nullptr;
   const auto count = [&](SeedRange seeds, const SweepProgress& told) {
-    return count_alphabet_share(space, here, goal, seeds, told);
+    return count_alphabet_share(space, here, aim.goal, seeds, told);
   };
-  std::vector<ShareResult> results;
-  if (engine.dealer == nullptr) {
-    results.push_back(count({0, space.word_count()}, progress));
-  } else {
-    const std::vector<SeedRange> shares = alphabet_sweep_shares(space);
-    std::vector<int32_t> wanted(shares.size());
-    std::iota(wanted.begin(), wanted.end(), 0);
-    // No code holds more words than the space.
-    const ShareTask task{
-        {space.params().length, space.params().distance},
-        {.goal = goal, .member_bound = std::max(space.space_words(), 1)},
-        SweepMethod::scan,
-        &space};
-    results = dealt_results(
-        *engine.dealer, task, shares, wanted,
-        [&](int32_t share, const SweepProgress& share_progress) {
-          return count(shares[static_cast<std::size_t>(share)], share_progress);
-        },
-        progress);
-  }
-  // (Shares ascend.)
+  // No code holds more words than the space.
+  const ShareTask task{{space.params().length, space.params().distance},
+                       {.goal = aim.goal,
+                        .member_bound = std::max(space.space_words(), 1),
+                        .enough_at_goal = aim.enough_at_goal},
+                       SweepMethod::scan,
+                       &space};
+  const std::vector<SeedRange> shares = alphabet_sweep_shares(space);
+  // Rounds of shares, the first of one (dealt out, of two for each process
+  // that counts at once), each twice the last up to an eighth of the sweep:
+  // a sweep whose first seeds settle it ends soon.
+  const std::size_t fewest_per_round =
+      engine.dealer != nullptr
+          ? static_cast<std::size_t>(engine.dealer->takers()) * 2
+          : 1;
+  const std::size_t most_per_round =
+      std::max((shares.size() + 7) / 8, fewest_per_round);
+  const double whole = space.word_count();
   SweepSummary summary{{0, std::nullopt}, std::nullopt};
-  for (const ShareResult& result : results) add_share(summary, result);
+  for (std::size_t first = 0, per_round = fewest_per_round;
+       first < shares.size(); first += per_round,
+                   per_round = std::min(per_round * 2, most_per_round)) {
+    const std::size_t end = std::min(first + per_round, shares.size());
+    const SeedRange round{shares[first].first_seed,
+                          shares[end - 1].first_seed +
+                              shares[end - 1].seed_count -
+                              shares[first].first_seed};
+    const SweepProgress told =
+        part_of(progress, round.first_seed / whole, round.seed_count / whole);
+    std::vector<ShareResult> results;
+    if (engine.dealer == nullptr) {
+      results.push_back(count(round, told));
+    } else {
+      std::vector<int32_t> wanted(end - first);
+      std::iota(wanted.begin(), wanted.end(), static_cast<int32_t>(first));
+      results = dealt_results(
+          *engine.dealer, task, shares, wanted,
+          [&](int32_t share, const SweepProgress& share_progress) {
+            return count(shares[static_cast<std::size_t>(share)],
+                         share_progress);
+          },
+          told);
+    }
+    // (Rounds and shares ascend.)
+    for (const ShareResult& result : results) add_share(summary, result);
+    // No later seed grows a larger code, nor an equal one from a smaller
+    // seed; nor reaches the goal first.
+    if ((aim.member_bound > 0 &&
+         summary.best.member_count >= aim.member_bound) ||
+        (aim.enough_at_goal && summary.first_reaching)) {
+      break;
+    }
+  }
   summary.best = with_seedless_count(summary.best, space);
   return summary;
 }

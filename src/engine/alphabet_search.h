@@ -204,9 +204,13 @@ AlphabetSpace alphabet_space_of(const std::vector<int32_t>& message);
 // The shares an alphabet's sweep is dealt in, of consecutive seeds.
 std::vector<SeedRange> alphabet_sweep_shares(const AlphabetSpace& space);
 
-// The best of alphabet_seed_sweep, and the first seed whose code has `goal`
-// members or more (0: none sought), counted in shares by the engine's
-// dealer where it has one (a checkpoint records them), else in one run.
+// The best of alphabet_seed_sweep, and the first seed whose code has
+// `aim.goal` members or more (0: none sought), counted in shares by the
+// engine's dealer where it has one (a checkpoint records them), else here.
+// The sweep ends where the best reaches `aim.member_bound` (a proven bound
+// on every code of the space), or where a seed reaches the goal and that is
+// enough: the answer is the whole sweep's.
 SweepSummary alphabet_sweep_summary(const AlphabetSpace& space,
-                                    const Engine& engine, int32_t goal = 0,
+                                    const Engine& engine,
+                                    const SweepAim& aim = {},
                                     const SweepProgress& progress = {});

@@ -162,6 +162,18 @@ void check_built(AlphabetCode& code, const AlphabetSpace& space,
   }
 }
 
+// No code of the space holds more: the words it holds, and the best known
+// upper value of any code of its length and distance.
+int32_t member_bound(const AlphabetSpace& space) {
+  const AlphabetParams& params = space.params();
+  int64_t bound = std::max(space.space_words(), 1);
+  if (const auto known = KnownCodes::built_in().alphabet_size_of(
+          params.symbols, params.length, params.distance)) {
+    bound = std::min(bound, known->upper);
+  }
+  return static_cast<int32_t>(bound);
+}
+
 // The best known size beside a code of every word of its length: raised to
 // the code where the code is larger.
 void raise_known_to_code(AlphabetCode& code) {
@@ -235,7 +247,7 @@ AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
   const std::optional<int32_t> seed =
       query.seed ? query.seed
                  : alphabet_sweep_summary(
-                       space, engine, 0,
+                       space, engine, {.member_bound = member_bound(space)},
                        sweep_progress(progress, {query.length, query.distance}))
                        .best.seed;
   AlphabetCode code = grown_code(space, query.alphabet, seed,
@@ -279,7 +291,10 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
         KnownCodes::built_in().alphabet_size_of(symbols, size, query.distance);
     if (known_here && known_here->upper < query.count) continue;
     const SweepSummary sweep = alphabet_sweep_summary(
-        space, engine, query.count,
+        space, engine,
+        {.goal = query.count,
+         .member_bound = member_bound(space),
+         .enough_at_goal = true},
         sweep_progress(progress, {size, query.distance}));
     std::optional<int32_t> seed = sweep.best.seed;
     if (sweep.first_reaching) {
@@ -342,7 +357,7 @@ CodeTable find_alphabet_table(const AlphabetTableQuery& query,
       TableCell entry{
           size, static_cast<int32_t>(distance),
           alphabet_sweep_summary(
-              space, engine, 0,
+              space, engine, {.member_bound = member_bound(space)},
               sweep_progress(progress, {size, static_cast<int32_t>(distance),
                                         ++cell, cells}))
               .best,
