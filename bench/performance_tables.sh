@@ -3,7 +3,7 @@
 # and the dialog's answers per vector path, the whole command against plain
 # single-thread searches (CPU time), and codes over an alphabet. Prints
 # Markdown; with --write FILE, replaces the part of FILE between the lines
-# "<!-- tables -->" and "<!-- end of tables -->" instead. Takes about five
+# "<!-- tables -->" and "<!-- end of tables -->" instead. Takes about fifteen
 # minutes (the plain searches take most of it).
 #
 #   bench/performance_tables.sh [--write FILE] [BUILD_DIR]
@@ -75,10 +75,26 @@ tables() {
   echo "| 4 symbols: \`8 3 --alphabet ACGT\` | $ours | $plain |" \
     "$(ratio "$ours" "$plain") |"
   echo
+  echo "Every alphabet against the plain search, distance 3, a cell of 10,000"
+  echo "to 100,000 words each (CPU seconds; \`alphabet-plain-search q n 3\`):"
+  echo
+  echo "| q | n | words | this tool | plain search | ratio |"
+  echo "|---|---|---|---|---|---|"
+  local symbols=0123456789abcdef q n
+  for cell in "3 10" "5 6" "6 6" "7 5" "9 5" "10 5" "11 4" "12 4" "13 4" \
+    "14 4" "15 4"; do
+    read -r q n <<<"$cell"
+    ours=$(cpu_seconds "$build/hamming-codes" "$n" 3 --alphabet "${symbols:0:q}")
+    plain=$(cpu_seconds "$build/alphabet-plain-search" "$q" "$n" 3)
+    echo "| $q | $n | $((q ** n)) | $ours | $plain | $(ratio "$ours" "$plain") |"
+  done
+  echo
   echo "Codes over an alphabet and checks (wall seconds):"
   echo
   echo "| question | seconds |"
   echo "|---|---|"
+  echo "| \`--table 1-10 1-10 --alphabet 012\`, every cell | $(wall_seconds \
+    "$build/hamming-codes" --table 1-10 1-10 --alphabet 012) |"
   echo "| \`8 3 --alphabet ACGT\`, every seed | $(wall_seconds \
     "$build/hamming-codes" 8 3 --alphabet ACGT) |"
   echo "| \`9 4 --alphabet ACGT --gc 40-60% --max-run 2 --reverse-complement\`" \

@@ -144,10 +144,12 @@ TEST(AlphabetCheck, EveryFindingAsEveryPairMeasuredGivesIt) {
 }
 
 TEST(AlphabetCheck, DuplicatesRunsAndGcAsCountedHere) {
+  // (The second record's word runs over two lines.)
   std::istringstream in(
-      ">first barcode\nACGGGT\n# a comment\n\nACGGGT\nCCCCAA\n>x\nTTATTA\n");
+      ">first barcode\nACGGGT\n# a comment\n\n>second\nACG\nGGT\n>third\n"
+      "CCCCAA\n>x\nTTATTA\n");
   const AlphabetList list = read_alphabet_list(in, "list", "ACGT");
-  EXPECT_EQ(list.lines, (std::vector<int64_t>{2, 5, 6, 8}));
+  EXPECT_EQ(list.lines, (std::vector<int64_t>{2, 6, 9, 11}));
   const AlphabetCheck check = check_alphabet_list(list, WordMetric::hamming,
                                                   std::nullopt, best_engine());
   EXPECT_EQ(check.duplicate_words, 1U);

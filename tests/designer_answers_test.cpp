@@ -704,6 +704,64 @@ TEST(Alphabet, BarcodeListsAreChecked) {
             "alphabet ACGT (line 1 'ACGT' is of it)\n");
 }
 
+// A FASTA record over several lines is one word, measured whole.
+TEST(Alphabet, FastaRecordsOverSeveralLinesAreOneWord) {
+  const ProgramRun run =
+      codes({"--check", "-", "--alphabet", "ACGT"},
+            ">a\nACGT\nTTGA\n\n>b\nCCCC\nGGGG\n>only a name\n");
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "2 words of 8 letters over ACGT");
+  EXPECT_EQ(lines[1],
+            "minimum distance: 6, between line 2 (ACGTTTGA) and line 6 "
+            "(CCCCGGGG)");
+}
+
+// Sweeps that the first seeds settle end there, with the whole sweep's
+// answer: a distance past the length leaves one word; distance 1 every
+// word, the first seed's code the whole space.
+TEST(Alphabet, SweepsSettledByTheFirstSeedsAnswer) {
+  EXPECT_EQ(lines_of(codes({"8", "9", "--alphabet", "ACGT"}).out).at(1),
+            "largest code: 1 member, first reached from seed AAAAAAAA");
+  EXPECT_EQ(lines_of(codes({"7", "7", "--alphabet", "012"}).out).at(1),
+            "largest code: 3 members, first reached from seed 0000000");
+  const std::vector<std::string> words =
+      lines_of(codes({"--words", "65536", "1", "--alphabet", "ACGT"}).out);
+  EXPECT_EQ(words.at(0), "codeword size 8, minimum distance 1, alphabet ACGT");
+  EXPECT_EQ(words.at(1),
+            "65536 words from the code grown from seed AAAAAAAA (65536 "
+            "members)");
+}
+
+// Words whose symbols are CSV's or markdown's own are quoted and escaped as
+// those formats require: each CSV row keeps its three fields, each markdown
+// cell its text.
+TEST(Alphabet, CsvAndMarkdownHoldEverySymbol) {
+  const ProgramRun csv =
+      codes({"2", "2", "--alphabet", "\"\\", "--format", "csv"});
+  ASSERT_EQ(csv.exit_status, 0) << csv.err;
+  EXPECT_EQ(csv.out, "index,word,value\n0,\"\"\"\"\"\",0\n1,\\\\,3\n");
+  const ProgramRun markdown =
+      codes({"--table", "2", "1", "--alphabet", "|*", "--format", "markdown"});
+  ASSERT_EQ(markdown.exit_status, 0) << markdown.err;
+  EXPECT_EQ(lines_of(markdown.out).at(2), "| 2 | 4 / \\|\\|* |");
+}
+
+// An --exclude range given many times is merged before its words are
+// listed: twenty copies of every word of 12 letters but one cost what one
+// copy does, not 20 times its 16 million words.
+TEST(Alphabet, RepeatedExcludeRangesCostOnce) {
+  std::string ranges = "AAAAAAAAAAAC-TTTTTTTTTTTT";
+  for (int copy = 1; copy < 20; ++copy) ranges += ",AAAAAAAAAAAC-TTTTTTTTTTTT";
+  const ProgramRun run = codes({"12", "3", "--alphabet", "ACGT", "--seed",
+                                "AAAAAAAAAAAA", "--exclude", ranges});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(lines_of(run.out).at(1), "space: 1 of 16777216 words");
+  EXPECT_EQ(lines_of(run.out).at(2),
+            "code grown from seed AAAAAAAAAAAA: 1 member");
+}
+
 // Where a code from parity checks beats greedy (an additive code over GF(4)
 // reaches the quaternary table's A_4(7,3) >= 512, greedy 364), --best
 // builds it: every pair measured here.
@@ -715,6 +773,17 @@ TEST(Alphabet, BestCodesFromParityChecks) {
             "best code: 512 members, built as an additive code (linear over "
             "GF(2)) of 5 parity checks");
   EXPECT_EQ(lines[2], "best known code: 512 <= A_4(7,3) <= 596");
+  // No effort skips the local search alone, not the parity checks.
+  EXPECT_EQ(lines_of(codes({"7", "3", "--alphabet", "ACGT", "--best",
+                            "--effort", "0"})
+                         .out)
+                .at(1),
+            lines[1]);
+  EXPECT_EQ(lines_of(codes({"--words", "500", "3", "--alphabet", "ACGT",
+                            "--best", "--effort", "0"})
+                         .out)
+                .at(0),
+            "codeword size 7, minimum distance 3, alphabet ACGT");
   std::vector<std::string> words;
   for (std::size_t i = 3;
        i < lines.size() && lines[i].size() > 7 && lines[i][7] == ' '; ++i) {
@@ -765,13 +834,24 @@ TEST(Alphabet, BadAlphabetsAndOptionsAreUsageErrors) {
            {{"4", "3", "--alphabet", "0123456789abcdefg"},
             "--alphabet must have 2 to 16 symbols: '0123456789abcdefg'"},
            {{"4", "3", "--alphabet", "A,C"},
-            "--alphabet symbols must be printable, not a space or , - #: "
-            "'A,C'"},
+            "--alphabet symbols must be printable ASCII, not a space or , - # "
+            ">: 'A,C'"},
            {{"4", "3", "--alphabet", "A C"},
-            "--alphabet symbols must be printable, not a space or , - #: "
-            "'A C'"},
+            "--alphabet symbols must be printable ASCII, not a space or , - # "
+            ">: 'A C'"},
+           {{"3", "2", "--alphabet", "AC\xc3\xa9"},
+            "--alphabet symbols must be printable ASCII, not a space or , - # "
+            ">: 'AC\\xc3\\xa9'"},
+           {{"3", "2", "--alphabet", "><"},
+            "--alphabet symbols must be printable ASCII, not a space or , - # "
+            ">: '><'"},
            {{"13", "3", "--alphabet", "ACGT"},
             "size must be 0 to 12 with 4 symbols: 13"},
+           {{"4", "2", "--alphabet", "ACGT", "--gc", "10-20%"},
+            "--gc rounds to 1 to 0 of 4 letters, an empty window: '10-20%'"},
+           {{"4", "2", "--alphabet", "ACGT", "--gc", "40-60%%"},
+            "--gc must be counts or shares, such as 3-5 or 40-60%: "
+            "'40-60%%'"},
            {{"4", "3", "--alphabet", "ACGT", "--seed", "ACGX"},
             "--seed is not a word of 4 symbols of ACGT: 'ACGX'"},
            {{"4", "3", "--alphabet", "ACGT", "--seed", "ACG"},

@@ -219,8 +219,14 @@ Range number_range(std::string_view text, std::string_view what) {
 
 ShareRange share_range(std::string_view text, std::string_view what) {
   const bool percent = !text.empty() && text.back() == '%';
-  std::string numbers(text);
-  std::erase(numbers, '%');
+  std::string numbers(text.substr(0, text.size() - (percent ? 1 : 0)));
+  // A share's sign ends the range, and may end its first number too.
+  const std::size_t inner = numbers.find("%-");
+  if (percent && inner != std::string::npos) numbers.erase(inner, 1);
+  if (numbers.find('%') != std::string::npos) {
+    throw NumberError(what, "must be counts or shares, such as 3-5 or 40-60%",
+                      std::string(text));
+  }
   return {number_range(numbers, what), percent};
 }
 

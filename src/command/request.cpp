@@ -7,6 +7,7 @@
 #include "arguments/command_line.h"
 #include "library/rules.h"
 #include "output/formats.h"
+#include "support/printable.h"
 
 namespace {
 
@@ -409,9 +410,9 @@ CodeFormat alphabet_format_or_fail(const ParsedArgs& parsed) {
 
 // DNA's rules as given: --gc MIN-MAX (counts, or percentages with a %),
 // --max-run R and --reverse-complement, checked against the longest size
-// searched.
+// searched; where that is the one size, a GC window must hold a count.
 DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
-                      int32_t longest) {
+                      int32_t longest, bool one_length = false) {
   DnaRules rules;
   for (const std::string_view option : dna_options) {
     if (parsed.has(option) && !is_dna_alphabet(alphabet)) {
@@ -431,6 +432,7 @@ DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
   rules.reverse_complement = parsed.has("--reverse-complement");
   try {
     check_dna_rules(alphabet, rules, longest);
+    if (one_length) check_gc_window_holds(rules, longest);
   } catch (const RuleError& e) {
     const bool gc = e.field == Field::gc;
     throw UsageError(std::string(gc ? "--gc " : "--max-run ") + e.rule + ": " +
@@ -440,11 +442,11 @@ DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
 }
 
 // Words of `length` letters and ranges of them, comma-separated
-// ("AAAA,ACGT-AGGG").
-std::vector<int32_t> alphabet_words_or_fail(std::string_view option,
-                                            std::string_view text,
-                                            const std::string& alphabet,
-                                            int32_t length) {
+// ("AAAA,ACGT-AGGG"), as ranges of their numbers.
+std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
+                                               std::string_view text,
+                                               const std::string& alphabet,
+                                               int32_t length) {
   const auto word_of = [&](std::string_view item) {
     const auto word = alphabet_word_number(item, alphabet, length);
     if (!word) {
@@ -454,11 +456,12 @@ std::vector<int32_t> alphabet_words_or_fail(std::string_view option,
     }
     return *word;
   };
-  std::vector<int32_t> words;
+  std::vector<WordRange> ranges;
   for (const std::string_view item : comma_items(text)) {
     const std::size_t dash = item.find('-');
     if (dash == std::string_view::npos) {
-      words.push_back(word_of(item));
+      const int32_t word = word_of(item);
+      ranges.push_back({word, word});
       continue;
     }
     const int32_t first = word_of(item.substr(0, dash));
@@ -467,9 +470,9 @@ std::vector<int32_t> alphabet_words_or_fail(std::string_view option,
       throw UsageError(std::string(option) +
                        " range runs backwards: " + quoted(item));
     }
-    for (int32_t word = first; word <= last; ++word) words.push_back(word);
+    ranges.push_back({first, last});
   }
-  return words;
+  return ranges;
 }
 
 // A check of a list of words over an alphabet, by Hamming's or
@@ -517,7 +520,9 @@ Request alphabet_request(const ParsedArgs& parsed, Mode mode,
     }
   };
   const std::string alphabet = *parsed.value("--alphabet");
-  obeyed("--alphabet", alphabet, [&] { check_alphabet(alphabet); });
+  // (Symbols must be ASCII: others are shown as their bytes.)
+  obeyed("--alphabet", printable(alphabet, true),
+         [&] { check_alphabet(alphabet); });
   if (mode == Mode::check) return alphabet_check_request(parsed, alphabet);
   if (parsed.has("--metric")) {
     throw UsageError("--metric goes with --check");
@@ -611,7 +616,7 @@ Request alphabet_request(const ParsedArgs& parsed, Mode mode,
   AlphabetCodeQuery query{alphabet, size, distance};
   // (SearchError for too many words, before any word is read)
   fits(static_cast<int32_t>(alphabet.size()), size, std::to_string(size));
-  query.dna = dna_rules_of(parsed, alphabet, size);
+  query.dna = dna_rules_of(parsed, alphabet, size, true);
   if (const auto seed = parsed.value("--seed")) {
     query.seed = alphabet_word_number(*seed, alphabet, size);
     if (!query.seed) {
@@ -620,11 +625,17 @@ Request alphabet_request(const ParsedArgs& parsed, Mode mode,
     }
   }
   if (const auto text = parsed.value("--exclude")) {
-    query.excluded = alphabet_words_or_fail("--exclude", *text, alphabet, size);
+    query.excluded = words_of_ranges(
+        alphabet_ranges_or_fail("--exclude", *text, alphabet, size));
   }
   if (const auto text = parsed.value("--include")) {
-    query.start_words =
-        alphabet_words_or_fail("--include", *text, alphabet, size);
+    // (In the order given.)
+    for (const WordRange& range :
+         alphabet_ranges_or_fail("--include", *text, alphabet, size)) {
+      for (int64_t word = range.first; word <= range.last; ++word) {
+        query.start_words.push_back(static_cast<int32_t>(word));
+      }
+    }
   }
   // (SearchError for start words the space cannot hold, or a seed outside
   // it)

@@ -139,7 +139,17 @@ class PaddedBallMarks {
         }
         continue;
       }
-      // (The last change, the most frequent, without a call.)
+      // (The last change, the most frequent, without a call; above the
+      // low six bits it moves the block alone, the pattern staying.)
+      if (shift >= 6) {
+        const uint64_t same = pattern(word, 0);
+        const auto block = static_cast<std::size_t>(word >> 6);
+        for (const int32_t change : to) {
+          marked[block ^ static_cast<std::size_t>(change << (shift - 6))] |=
+              same;
+        }
+        continue;
+      }
       for (const int32_t change : to) {
         const int32_t moved = word ^ (change << shift);
         marked[static_cast<std::size_t>(moved >> 6)] |= pattern(moved, 0);

@@ -9,6 +9,7 @@
 #include "library/linear_alphabet_codes.h"
 #include "library/queries.h"
 #include "library/rules.h"
+#include "support/printable.h"
 
 void check_alphabet(std::string_view symbols) {
   const std::string value(symbols);
@@ -19,10 +20,13 @@ void check_alphabet(std::string_view symbols) {
   }
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     const char symbol = symbols[i];
+    // (',' and '-' write lists and ranges, '#' begins a comment in a list,
+    // '>' a FASTA record's name: a word holding one would be misread.)
     if (symbol <= ' ' || symbol > '~' || symbol == ',' || symbol == '-' ||
-        symbol == '#') {
+        symbol == '#' || symbol == '>') {
       throw RuleError(Field::alphabet, "alphabet",
-                      "symbols must be printable, not a space or , - #", value);
+                      "symbols must be printable ASCII, not a space or , - # >",
+                      printable(value, true));
     }
     if (symbols.find(symbol) != i) {
       throw RuleError(Field::alphabet, "alphabet", "must not repeat a symbol",
@@ -86,6 +90,7 @@ AlphabetSpaceSummary summary_of(const AlphabetSpace& space, const DnaRules& dna,
 AlphabetSpace alphabet_space(const AlphabetCodeQuery& query) {
   check_alphabet(query.alphabet);
   check_dna_rules(query.alphabet, query.dna, query.length);
+  check_gc_window_holds(query.dna, query.length);
   return limited_space(query.alphabet,
                        {static_cast<int32_t>(query.alphabet.size()),
                         query.length, query.distance},
@@ -195,10 +200,7 @@ void improve(AlphabetCode& code, const AlphabetSpace& space,
           : std::string("the start words alone");
   code.built_by = {BuildMethod::greedy, "grown greedily from " + greedy};
   std::string from = "the greedy code of " + greedy;
-  if (effort.seconds <= 0 ||
-      static_cast<int64_t>(code.members.size()) >= goal) {
-    return;
-  }
+  if (static_cast<int64_t>(code.members.size()) >= goal) return;
   const AlphabetParams& params = space.params();
   if (!space.constrained() && !space.mirrored()) {
     LinearCodeAim aim{static_cast<int64_t>(code.members.size())};
@@ -219,6 +221,8 @@ void improve(AlphabetCode& code, const AlphabetSpace& space,
       if (static_cast<int64_t>(code.members.size()) >= goal) return;
     }
   }
+  // (No effort skips the local search alone.)
+  if (effort.seconds <= 0) return;
   const LocalSearch search{
       static_cast<int64_t>(std::min(effort.seconds, most_effort_seconds) *
                            steps_per_effort_second),

@@ -35,6 +35,17 @@ void check_dna_rules(std::string_view alphabet, const DnaRules& rules,
   }
 }
 
+void check_gc_window_holds(const DnaRules& rules, int32_t length) {
+  if (!rules.gc) return;
+  const GcCounts counts = gc_counts(*rules.gc, length);
+  if (counts.low > counts.high) {
+    throw RuleError(Field::gc, "GC window",
+                    "rounds to " + std::to_string(counts.low) + " to " +
+                        std::to_string(counts.high) + " of " +
+                        std::to_string(length) + " letters, an empty window");
+  }
+}
+
 GcCounts gc_counts(const GcWindow& window, int32_t length) {
   if (!window.percent) return {window.low, window.high};
   // Rounded inward: every count allowed is within the percentages.

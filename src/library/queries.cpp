@@ -91,22 +91,6 @@ void check_not_negative(const std::vector<WordRange>& ranges, Field field) {
   for (const WordRange& range : ranges) check_word(range.first, field);
 }
 
-std::vector<int32_t> excluded_set(std::vector<WordRange> ranges) {
-  std::sort(
-      ranges.begin(), ranges.end(),
-      [](const WordRange& a, const WordRange& b) { return a.first < b.first; });
-  std::vector<int32_t> words;
-  int64_t next = 0;  // the smallest word not yet taken
-  for (const WordRange& range : ranges) {
-    const int64_t last = std::min(range.last, largest_space_end - 1);
-    for (int64_t word = std::max(range.first, next); word <= last; ++word) {
-      words.push_back(static_cast<int32_t>(word));
-    }
-    next = std::max(next, last + 1);
-  }
-  return words;
-}
-
 std::vector<int32_t> start_list(const std::vector<WordRange>& ranges) {
   std::vector<int32_t> words;
   for (const WordRange& range : ranges) {
@@ -123,13 +107,29 @@ std::vector<int32_t> start_list(const std::vector<WordRange>& ranges) {
 
 }  // namespace
 
+std::vector<int32_t> words_of_ranges(std::vector<WordRange> ranges) {
+  std::sort(
+      ranges.begin(), ranges.end(),
+      [](const WordRange& a, const WordRange& b) { return a.first < b.first; });
+  std::vector<int32_t> words;
+  int64_t next = 0;  // the smallest word not yet taken
+  for (const WordRange& range : ranges) {
+    const int64_t last = std::min(range.last, largest_space_end - 1);
+    for (int64_t word = std::max(range.first, next); word <= last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+    next = std::max(next, last + 1);
+  }
+  return words;
+}
+
 SpaceLimits space_limits(const std::vector<WordRange>& excluded,
                          std::optional<int32_t> weight,
                          const std::vector<WordRange>& start_words) {
   check_not_negative(excluded, Field::excluded_word);
   check_not_negative(start_words, Field::start_word);
   SpaceLimits limits;
-  limits.excluded = excluded_set(excluded);
+  limits.excluded = words_of_ranges(excluded);
   if (weight) {
     check_weight(*weight);
     limits.weight = weight;

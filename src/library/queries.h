@@ -43,6 +43,11 @@ struct WordRange {
   int64_t last;
 };
 
+// The words of the ranges as a set, ascending: repeats and overlaps merged
+// before any word is listed, so they cost nothing; words past the largest
+// space are in no space and left out.
+std::vector<int32_t> words_of_ranges(std::vector<WordRange> ranges);
+
 // The limits from words and ranges of words as given: the excluded words a
 // set (repeats and overlaps merged, so they cost nothing; words past the
 // largest space are in no space and left out), the start words in order,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 
 #include "support/magnitude.h"
 #include "support/printable.h"
@@ -250,18 +251,43 @@ std::string binary_text(uint64_t word, int32_t size) {
 void for_each_list_word(
     std::istream& in, std::string_view name,
     const std::function<void(std::string_view word, int64_t line)>& take,
-    bool skip_sequence_names) {
+    bool fasta_records) {
   std::streambuf& buffer = *in.rdbuf();
   std::string text;
+  // Within a FASTA record: its parts so far, and the line of its first.
+  bool in_record = false;
+  std::string record;
+  int64_t record_line = 0;
+  const auto end_record = [&] {
+    if (!record.empty()) take(record, record_line);
+    record.clear();
+    in_record = false;
+  };
   for (int64_t number = 1; read_line(buffer, text, name, number); ++number) {
     std::string_view line = text;
     if (number == 1 &&
         line.substr(0, byte_order_mark.size()) == byte_order_mark) {
       line.remove_prefix(byte_order_mark.size());
     }
-    if (skip_sequence_names && !line.empty() && line.front() == '>') continue;
-    if (const auto word = word_of(line, name, number)) take(*word, number);
+    if (fasta_records && !line.empty() && line.front() == '>') {
+      end_record();
+      in_record = true;
+      continue;
+    }
+    const auto word = word_of(line, name, number);
+    if (!word) continue;
+    if (!in_record) {
+      take(*word, number);
+      continue;
+    }
+    if (record.empty()) record_line = number;
+    if (record.size() + word->size() > longest_word_line) {
+      throw WordListError(where(name, record_line) + "record longer than " +
+                          std::to_string(longest_word_line) + " letters");
+    }
+    record.append(*word);
   }
+  end_record();
 }
 
 WordList read_word_list(std::istream& in, std::string_view name,

@@ -76,12 +76,13 @@ enum class WordReading { by_look, binary, number };
 // a UTF-8 byte-order mark and text from '#' on are skipped; a line holding
 // more than one word, or longer than 4096 characters, is refused
 // (WordListError), as is a failed read (WordListReadError). With
-// `skip_sequence_names`, lines starting with '>' (FASTA's names) are
-// skipped too.
+// `fasta_records`, a line starting with '>' (FASTA's name) begins a record
+// whose lines up to the next such line are one word, taken with the line of
+// its first part.
 void for_each_list_word(
     std::istream& in, std::string_view name,
     const std::function<void(std::string_view word, int64_t line)>& take,
-    bool skip_sequence_names = false);
+    bool fasta_records = false);
 
 // Reads the list from `in`, named `name` in messages. Blank lines, a UTF-8
 // byte-order mark and text from '#' on are skipped; a word is at most 4096

@@ -7,6 +7,7 @@
 
 #include "library/word_list.h"
 #include "output/json_text.h"
+#include "output/text_fields.h"
 
 namespace {
 
@@ -502,8 +503,8 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
   if (format == CodeFormat::csv) {
     out << "index,word,value\n";
     for (std::size_t i = 0; i < code.members.size(); ++i) {
-      out << i << ',' << word(code.members[i]) << ',' << code.members[i]
-          << '\n';
+      out << i << ',' << csv_field(word(code.members[i])) << ','
+          << code.members[i] << '\n';
     }
     return;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/alphabet_codes.h"
+#include "output/text_fields.h"
 
 namespace {
 
@@ -61,10 +62,12 @@ std::string seed_or_method(const CodeTable& table, const TableCell& cell) {
   return seed_or_dash(table, cell);
 }
 
-std::string cell_text(const CodeTable& table, const TableCell& cell) {
+std::string cell_text(const CodeTable& table, const TableCell& cell,
+                      bool markdown) {
   if (!cell.best) return "-";
+  const std::string seed = seed_or_method(table, cell);
   return std::to_string(cell.best->member_count) + " / " +
-         seed_or_method(table, cell) +
+         (markdown ? markdown_cell(seed) : seed) +
          std::string(cell.optimal() ? optimal_mark : "");
 }
 
@@ -86,7 +89,9 @@ void write_csv(const CodeTable& table, std::ostream& out) {
       << (sources ? ",best_known_lower_from\n" : "\n");
   for (const TableCell& c : table.cells) {
     out << c.size << ',' << c.distance << ',';
-    if (c.best) out << c.best->member_count << ',' << seed_or_dash(table, c);
+    if (c.best) {
+      out << c.best->member_count << ',' << csv_field(seed_or_dash(table, c));
+    }
     if (!c.best) out << unsound_mark << ',' << unsound_mark;
     out << ',';
     if (c.known) out << c.known->lower << ',' << c.known->upper;
@@ -120,7 +125,7 @@ void write_grid(const CodeTable& table, bool markdown, std::ostream& out) {
   for (std::size_t i = 0; i < table.cells.size(); i += columns) {
     std::vector<std::string> row{std::to_string(table.cells[i].size)};
     for (std::size_t j = 0; j < columns; ++j) {
-      row.push_back(cell_text(table, table.cells[i + j]));
+      row.push_back(cell_text(table, table.cells[i + j], markdown));
     }
     rows.push_back(row);
   }
