@@ -825,6 +825,8 @@ TEST(Alphabet, BestWordsInFewerLetters) {
 }
 
 TEST(Alphabet, BadAlphabetsAndOptionsAreUsageErrors) {
+  const std::string symbols_rule =
+      "--alphabet symbols must be printable ASCII, not a space or , - # >: ";
   for (const auto& [args, message] :
        std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"4", "3", "--alphabet", "AAC"},
@@ -833,18 +835,11 @@ TEST(Alphabet, BadAlphabetsAndOptionsAreUsageErrors) {
             "--alphabet must have 2 to 16 symbols: 'A'"},
            {{"4", "3", "--alphabet", "0123456789abcdefg"},
             "--alphabet must have 2 to 16 symbols: '0123456789abcdefg'"},
-           {{"4", "3", "--alphabet", "A,C"},
-            "--alphabet symbols must be printable ASCII, not a space or , - # "
-            ">: 'A,C'"},
-           {{"4", "3", "--alphabet", "A C"},
-            "--alphabet symbols must be printable ASCII, not a space or , - # "
-            ">: 'A C'"},
+           {{"4", "3", "--alphabet", "A,C"}, symbols_rule + "'A,C'"},
+           {{"4", "3", "--alphabet", "A C"}, symbols_rule + "'A C'"},
            {{"3", "2", "--alphabet", "AC\xc3\xa9"},
-            "--alphabet symbols must be printable ASCII, not a space or , - # "
-            ">: 'AC\\xc3\\xa9'"},
-           {{"3", "2", "--alphabet", "><"},
-            "--alphabet symbols must be printable ASCII, not a space or , - # "
-            ">: '><'"},
+            symbols_rule + "'AC\\xc3\\xa9'"},
+           {{"3", "2", "--alphabet", "><"}, symbols_rule + "'><'"},
            {{"13", "3", "--alphabet", "ACGT"},
             "size must be 0 to 12 with 4 symbols: 13"},
            {{"4", "2", "--alphabet", "ACGT", "--gc", "10-20%"},
