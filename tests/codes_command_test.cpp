@@ -548,44 +548,50 @@ TEST(HammingCodes, ShowsTheBestKnownSizeBesideTheGreedyCount) {
             "best known code: A(16,9) = 6, optimal");
 }
 
-// Where the code shown is larger than the table's lower value (68 for
-// A(18,6,6), data/known-constant-weight-codes.tsv), the range starts at
-// the code and says so, in every format; the code's size, weight and
-// distance are measured here, apart from the program. Where it is not, or
-// the space is limited, the published range stands as it was.
+// Where the code shown is larger than the table's lower value (30 for
+// A(11,4,4), 4 for A(10,6,4): data/known-constant-weight-codes.tsv), the
+// range starts at the code and says so, in every format; the code's size,
+// weight and distance are measured here, apart from the program. Where it
+// is not, or the space is limited, the published range stands as it was.
 TEST(HammingCodes, BestKnownRangeNeverBelowTheCodeShown) {
-  const ProgramRun text = codes({"18", "6", "--weight", "6"});
+  const ProgramRun text = codes({"11", "4", "--weight", "4"});
   ASSERT_EQ(text.exit_status, 0) << text.err;
   const std::vector<std::string> lines = lines_of(text.out);
   ASSERT_GE(lines.size(), 3U);
-  EXPECT_EQ(lines[1],
-            "largest code: 105 members, first reached from seed 4155");
+  EXPECT_EQ(lines[1], "largest code: 31 members, first reached from seed 92");
   EXPECT_EQ(lines[2],
-            "best known code of weight 6: 105 (this code) <= A(18,6,6) <= 204");
+            "best known code of weight 4: 31 (this code) <= A(11,4,4) <= 35");
   std::vector<uint32_t> members;
   for (const std::string& line : lines) {
-    if (line.size() > 19 && line[18] == ' ' &&
-        line.find_first_not_of("01") == 18) {
-      members.push_back(static_cast<uint32_t>(std::stoul(line.substr(19))));
+    if (line.size() > 12 && line[11] == ' ' &&
+        line.find_first_not_of("01") == 11) {
+      members.push_back(static_cast<uint32_t>(std::stoul(line.substr(12))));
     }
   }
-  ASSERT_EQ(members.size(), 105U);
+  ASSERT_EQ(members.size(), 31U);
   for (std::size_t i = 0; i < members.size(); ++i) {
-    EXPECT_EQ(std::popcount(members[i]), 6);
+    EXPECT_EQ(std::popcount(members[i]), 4);
     for (std::size_t j = 0; j < i; ++j) {
-      EXPECT_GE(std::popcount(members[i] ^ members[j]), 6);
+      EXPECT_GE(std::popcount(members[i] ^ members[j]), 4);
     }
   }
-  EXPECT_NE(codes({"18", "6", "--weight", "6", "--format", "json"})
-                .out.find("\"best_known_lower\": 105, \"best_known_upper\": "
-                          "204, \"best_known_lower_from_code\": true}"),
+  EXPECT_EQ(lines_of(codes({"10", "6", "--weight", "4"}).out).at(2),
+            "best known code of weight 4: A(10,6,4) = 5 (this code), optimal");
+  EXPECT_NE(codes({"11", "4", "--weight", "4", "--format", "json"})
+                .out.find("\"best_known_lower\": 31, \"best_known_upper\": "
+                          "35, \"best_known_lower_from_code\": true}"),
             std::string::npos);
   EXPECT_EQ(
-      codes({"--table", "18", "5-6", "--weight", "6", "--format", "csv"}).out,
+      codes({"--table", "10-11", "4-6", "--weight", "4", "--format", "csv"})
+          .out,
       "size,distance,max_member_size,min_codeword,best_known_lower,"
       "best_known_upper,best_known_lower_from\n"
-      "18,5,105,4155,105,204,this code\n"
-      "18,6,105,4155,105,204,this code\n");
+      "10,4,23,212,30,30,table\n"
+      "10,5,5,15,5,5,this code\n"
+      "10,6,5,15,5,5,this code\n"
+      "11,4,31,92,31,35,this code\n"
+      "11,5,6,897,6,6,table\n"
+      "11,6,6,897,6,6,table\n");
   // Below the table, and in limited spaces, the published values.
   const ProgramRun greedy = codes({"8", "3", "--format", "json"});
   EXPECT_NE(greedy.out.find("\"best_known_lower\": 20, "
