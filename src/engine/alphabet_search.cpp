@@ -46,6 +46,11 @@ class TopBitRanges {
   std::array<std::pair<std::size_t, std::size_t>, 32> ranges_{};
 };
 
+// The words after `word` in its 64-word block, as bits of the block.
+uint64_t after_in_block(int32_t word) {
+  return ~((uint64_t{2} << (word & 63)) - 1);
+}
+
 // The ball of a word of q symbols numbered with k bits a symbol (q below
 // 2^k), marked one 64-bit block at a time: its positions wholly within a
 // block's low six bits change by one pattern per block, XOR-moved by the
@@ -106,8 +111,7 @@ class PaddedBallMarks {
     if (own == OwnBlock::whole) {
       marked[block] |= pattern(word, radius_);
     } else if (own == OwnBlock::above_word) {
-      marked[block] |=
-          pattern(word, radius_) & ~((uint64_t{2} << (word & 63)) - 1);
+      marked[block] |= pattern(word, radius_) & after_in_block(word);
     }
     if (radius_ == 0) return;
     // The first (most significant) change up only, where only words above
@@ -192,8 +196,6 @@ class Grower {
         outside_[word / 64] |= uint64_t{1} << (word % 64);
       }
     }
-    by_balls_ =
-        ball_size(letters) * 8 <= alphabet_word_count(letters, params_.length);
     // (Padded, a ball costs at most an OR for each block of the space: less
     // than checking each word against one member.)
     if (radius_ >= 0 && letters < params_.symbols && space.word_count() >= 64) {
@@ -203,6 +205,7 @@ class Grower {
           params_.length, radius_);
       return;
     }
+    by_balls_ = ball_size() * 8 <= space.word_count();
     if (by_balls_ && radius_ > 0) ball_ = AlphabetBall(space, radius_);
     // With 2^k symbols a ball is the member XOR a fixed set of masks, here
     // sorted to be visited by their top bits.
@@ -330,7 +333,7 @@ class Grower {
       if (group_highs_[0] == 0) {
         // The member's own block: the words after it.
         marked_[static_cast<std::size_t>(member >> 6)] |=
-            permuted_for(member)[0] & ~((uint64_t{2} << (member & 63)) - 1);
+            permuted_for(member)[0] & after_in_block(member);
       }
       mark_blocks_above(member);
       return;
@@ -405,13 +408,13 @@ class Grower {
     marked_[static_cast<std::size_t>(word) / 64] |= uint64_t{1} << (word % 64);
   }
 
-  // Words of q symbols within the radius of a word, itself included.
-  int64_t ball_size(int32_t q) const {
+  // Words within the radius of a word, itself included.
+  int64_t ball_size() const {
     int64_t total = 0;
     int64_t ways = 1;  // C(n, i) (q - 1)^i
     for (int32_t i = 0; i <= radius_; ++i) {
       total += ways;
-      ways = ways * (params_.length - i) / (i + 1) * (q - 1);
+      ways = ways * (params_.length - i) / (i + 1) * (params_.symbols - 1);
     }
     return total;
   }
@@ -994,13 +997,7 @@ SweepSummary alphabet_sweep_summary(const AlphabetSpace& space,
     }
     // (Rounds and shares ascend.)
     for (const ShareResult& result : results) add_share(summary, result);
-    // No later seed grows a larger code, nor an equal one from a smaller
-    // seed; nor reaches the goal first.
-    if ((aim.member_bound > 0 &&
-         summary.best.member_count >= aim.member_bound) ||
-        (aim.enough_at_goal && summary.first_reaching)) {
-      break;
-    }
+    if (sweep_settled(summary, aim)) break;
   }
   summary.best = with_seedless_count(summary.best, space);
   return summary;

@@ -114,6 +114,12 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
 // the first reaching the goal its first seed.
 void add_share(SweepSummary& summary, const ShareResult& result);
 
+// Whether the seeds taken so far settle the sweep: its best reaches the
+// member bound, or a seed reaches the goal and that is enough. No later
+// seed then grows a larger code, nor an equal one from a smaller seed, nor
+// reaches the goal first.
+bool sweep_settled(const SweepSummary& summary, const SweepAim& aim);
+
 // The members of the code grown from seed (from the start words alone
 // without one), ascending. Throws SearchError for a seed that is no seed of
 // the space, or for no seed in a space without start words.

@@ -65,6 +65,12 @@ void add_share(SweepSummary& summary, const ShareResult& result) {
   if (!summary.first_reaching) summary.first_reaching = result.first_reaching;
 }
 
+bool sweep_settled(const SweepSummary& summary, const SweepAim& aim) {
+  return (aim.member_bound > 0 &&
+          summary.best.member_count >= aim.member_bound) ||
+         (aim.enough_at_goal && summary.first_reaching);
+}
+
 ShareResult count_share(const SearchSpace& space, const Engine& engine,
                         int32_t goal, SeedRange share,
                         const SweepOptions& options) {
@@ -157,11 +163,7 @@ SweepSummary summarize_sweep(const SearchSpace& space, const Engine& engine,
         part_of(progress, first / whole, round.seed_count / whole));
     // (Rounds and shares ascend.)
     for (const ShareResult& result : results) add_share(summary, result);
-    if ((aim.member_bound > 0 &&
-         summary.best.member_count >= aim.member_bound) ||
-        (aim.enough_at_goal && summary.first_reaching)) {
-      break;
-    }
+    if (sweep_settled(summary, aim)) break;
   }
   summary.best = with_seedless_count(summary.best, space, engine);
   return summary;
