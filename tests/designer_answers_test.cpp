@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "codes_program.h"
@@ -167,7 +168,9 @@ TEST(ConstrainedSpace, TablesShowWhereNoSeedFits) {
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out,
             "size    d=3\n   2      -\n   3  2 / -\n   4  2 / -\n"
-            "cells: members / smallest seed reaching them\n");
+            "cells: members / smallest seed reaching them\n"
+            "-: the start words are too close for this distance; N / -: no "
+            "seed fits beside the start words\n");
   EXPECT_EQ(
       codes({"--table", "2-3", "3", "--include", "0,7", "--format", "csv"}).out,
       "size,distance,max_member_size,min_codeword,best_known_lower,"
@@ -553,7 +556,7 @@ TEST(Alphabet, WordsAndTables) {
   EXPECT_EQ(
       codes({"--table", "6", "3", "--alphabet", "ACGT", "--format", "csv"}).out,
       "size,distance,max_member_size,min_codeword,best_known_lower,"
-      "best_known_upper\n6,3,114,CAAACA,164,176\n");
+      "best_known_upper,alphabet\n6,3,114,CAAACA,164,176,ACGT\n");
   // With the best method each cell is the code --best builds, never below
   // the greedy count.
   const std::vector<std::string> best_rows =
@@ -567,7 +570,7 @@ TEST(Alphabet, WordsAndTables) {
                    .out);
   const std::string members = std::to_string(best_code.size() - 1);
   EXPECT_GE(best_code.size() - 1, 114U);
-  EXPECT_EQ(best_rows[1], "6,3," + members + ",-,164,176,construction");
+  EXPECT_EQ(best_rows[1], "6,3," + members + ",-,164,176,construction,ACGT");
 }
 
 namespace {
@@ -746,6 +749,65 @@ TEST(Alphabet, CsvAndMarkdownHoldEverySymbol) {
       codes({"--table", "2", "1", "--alphabet", "|*", "--format", "markdown"});
   ASSERT_EQ(markdown.exit_status, 0) << markdown.err;
   EXPECT_EQ(lines_of(markdown.out).at(2), "| 2 | 4 / \\|\\|* |");
+}
+
+// Nothing to answer is a failure said plainly: a list without a word, and a
+// space every word of which is excluded (its empty code still written, as
+// a generated file stays valid).
+TEST(Alphabet, EmptyListsAndSpacesFail) {
+  const std::string empty_space =
+      "hamming-codes: no code: no word of the space is left (every word is "
+      "excluded or outside the rules)\n";
+  for (const auto& [args, input, message] :
+       std::vector<std::tuple<std::vector<std::string>, std::string,
+                              std::string>>{
+           {{"--check", "-"}, "", "hamming-codes: standard input: no words\n"},
+           {{"--check", "-", "--alphabet", "ACGT"},
+            "# none\n",
+            "hamming-codes: standard input: no words\n"},
+           {{"--check", "-", "--alphabet", "ACGT"},
+            ">a\n>b\n",
+            "hamming-codes: standard input: no words\n"},
+           {{"4", "2", "--exclude", "0-15", "--format", "c"}, "", empty_space},
+           {{"4", "2", "--alphabet", "ACGT", "--exclude", "AAAA-TTTT"},
+            "",
+            empty_space},
+       }) {
+    const ProgramRun run = codes(args, input);
+    EXPECT_EQ(run.exit_status, 1) << args[0] << ' ' << args[1];
+    EXPECT_EQ(run.err, message);
+  }
+  EXPECT_EQ(lines_of(codes({"4", "2", "--alphabet", "ACGT", "--exclude",
+                            "AAAA-TTTT"})
+                         .out)
+                .at(2),
+            "largest code: 0 members, no word of the space (it is empty)");
+}
+
+// A table over an alphabet says its symbols and rules: under the grid in
+// text and markdown, as columns of each row in CSV (the GC counts its size
+// allows).
+TEST(Alphabet, TablesNameTheirAlphabetAndRules) {
+  const std::vector<std::string> text = lines_of(
+      codes({"--table", "4-5", "3", "--alphabet", "ACGT", "--gc", "40-60%",
+             "--max-run", "2", "--reverse-complement"})
+          .out);
+  EXPECT_EQ(text.back(),
+            "words over ACGT, GC 40-60%, runs of at most 2, apart from "
+            "reverse complements");
+  const std::vector<std::string> csv =
+      lines_of(codes({"--table", "4-5", "3", "--alphabet", "ACGT", "--gc",
+                      "2-3", "--format", "csv"})
+                   .out);
+  ASSERT_EQ(csv.size(), 3U);
+  EXPECT_EQ(csv[0],
+            "size,distance,max_member_size,min_codeword,best_known_lower,"
+            "best_known_upper,alphabet,gc_low,gc_high,max_run,"
+            "reverse_complement");
+  EXPECT_EQ(csv[1].substr(csv[1].find(",ACGT")), ",ACGT,2,3,,no");
+  EXPECT_EQ(lines_of(codes({"--table", "3", "2", "--alphabet", "012"}).out)
+                .back(),
+            "words over 012");
 }
 
 // An --exclude range given many times is merged before its words are

@@ -52,9 +52,11 @@ bool installed(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
 }
 
-std::string generated(const std::vector<std::string>& args) {
+// (An empty code is written, and fails.)
+std::string generated(const std::vector<std::string>& args,
+                      int exit_status = 0) {
   const ProgramRun run = codes(args);
-  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.exit_status, exit_status) << run.err;
   return run.out;
 }
 
@@ -88,7 +90,7 @@ std::string generated_as(const EdgeCode& code, const std::string& format,
   for (const char* arg : {"--format", format.c_str(), "--name", name.c_str()}) {
     args.emplace_back(arg);
   }
-  return generated(args);
+  return generated(args, code.members == 0 ? 1 : 0);
 }
 
 void expect_clean(const ProgramRun& run, const std::string& what) {

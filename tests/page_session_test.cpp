@@ -92,6 +92,10 @@ TEST(PageSession, RefusesAFieldInThePagesWords) {
   PageQuestion wide = unweighted;
   wide.weight = "4";
   wide.words_size = "17";
+  PageQuestion everything_excluded = code_question("4", "2");
+  everything_excluded.exclude = "0-15";
+  PageQuestion no_words = list;
+  no_words.list = "# none\n";
   PageQuestion distances;
   distances.mode = "table";
   distances.sizes = "8";
@@ -115,6 +119,10 @@ TEST(PageSession, RefusesAFieldInThePagesWords) {
       {wide, "words-size", "Bits (optional) must be 0 to 16: '17'"},
       {distances, "distances",
        "Distances: distances must be at most 100 values"},
+      {everything_excluded, "",
+       "no code: no word of the space is left (every word is excluded or "
+       "outside the rules)"},
+      {no_words, "list", "Codewords: no words"},
   };
   PageSession session(engine, {});
   for (const Refused& refused : cases) {

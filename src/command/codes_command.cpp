@@ -237,9 +237,12 @@ std::string fix_by_flag(WordListError::Fix fix) {
 }
 
 // Runs the request and writes its answer; the exit status: 1 when a checked
-// list does not keep the required distance.
+// list does not keep the required distance, or a code has no member (its
+// cause then in failure()).
 class Runner {
  public:
+  const std::string& failure() const { return failure_; }
+
   Runner(const CommandSetup& setup, std::ostream& out)
       : setup_(setup), out_(out) {}
 
@@ -261,7 +264,7 @@ class Runner {
           });
         });
     write_code(code, request.format, request.name, out_);
-    return 0;
+    return empty_result(code.members.empty());
   }
 
   int operator()(const AlphabetCodeRequest& request) {
@@ -272,7 +275,7 @@ class Runner {
           });
         });
     write_alphabet_code(code, request.format, request.name, out_);
-    return 0;
+    return empty_result(code.members.empty());
   }
 
   int operator()(const AlphabetWordsRequest& request) {
@@ -283,7 +286,7 @@ class Runner {
           });
         });
     write_alphabet_code(code, request.format, request.name, out_);
-    return 0;
+    return empty_result(code.members.empty());
   }
 
   int operator()(const AlphabetTableRequest& request) {
@@ -305,7 +308,7 @@ class Runner {
           });
         });
     write_code(code, request.format, request.name, out_);
-    return 0;
+    return empty_result(code.members.empty());
   }
 
   int operator()(const TableRequest& request) {
@@ -345,6 +348,14 @@ class Runner {
   }
 
  private:
+  // An empty code is written as asked (a generated file stays valid), and
+  // fails.
+  int empty_result(bool empty) {
+    if (!empty) return 0;
+    failure_ = empty_space_problem;
+    return 1;
+  }
+
   // The list's file, opened into `opened`, or standard input for "-".
   std::istream& list_stream(const std::string& file, std::ifstream& opened) {
     if (file == "-") return *setup_.standard_input;
@@ -361,6 +372,7 @@ class Runner {
 
   const CommandSetup& setup_;
   std::ostream& out_;
+  std::string failure_;
 };
 
 }  // namespace
@@ -376,15 +388,17 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
     err << program << ": " << printable(message) << std::endl;
     return failure;
   };
+  Runner runner(setup, text);
   try {
-    status = std::visit(Runner(setup, text),
-                        parse_request(args, setup.largest_size));
+    status = std::visit(runner, parse_request(args, setup.largest_size));
   } catch (const UsageError& e) {
     return fail(2, e.what());
   } catch (const QueryError& e) {
     return fail(2, e.what());
   } catch (const SearchError& e) {
     return fail(2, e.what());
+  } catch (const EmptyWordList& e) {
+    return fail(1, e.what());
   } catch (const WordListError& e) {
     return fail(2, e.problem + fix_by_flag(e.fix));
   } catch (const WordListReadError& e) {
@@ -408,5 +422,6 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
     err << program << ": write error: " << std::strerror(errno) << std::endl;
     return 1;
   }
+  if (!runner.failure().empty()) fail(status, runner.failure());
   return status;
 }

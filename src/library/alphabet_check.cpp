@@ -407,6 +407,7 @@ AlphabetList read_alphabet_list(std::istream& in, std::string_view name,
         list.lines.push_back(line);
       },
       true);
+  if (list.words.empty()) throw EmptyWordList(name);
   return list;
 }
 

@@ -342,6 +342,7 @@ CodeTable find_alphabet_table(const AlphabetTableQuery& query,
   check_dna_rules(query.alphabet, query.dna, query.last_size);
   CodeTable table{query.first_distance, query.last_distance, {}};
   table.alphabet = query.alphabet;
+  table.dna = query.dna;
   const int64_t cells =
       (int64_t{query.last_size} - query.first_size + 1) *
       (int64_t{query.last_distance} - query.first_distance + 1);

@@ -11,6 +11,7 @@
 
 #include "engine/search.h"
 #include "library/balanced_selection.h"
+#include "library/dna_rules.h"
 #include "library/known_codes.h"
 
 // How a code was chosen.
@@ -46,6 +47,12 @@ struct BuiltBy {
   // code (16 bits, 256 words, distance 6), punctured".
   std::string description;
 };
+
+// Why a code holds no member, said by every front end that refuses to
+// show one as an answer.
+inline constexpr std::string_view empty_space_problem =
+    "no code: no word of the space is left (every word is excluded or "
+    "outside the rules)";
 
 struct FoundCode {
   SearchParams params;
@@ -97,4 +104,5 @@ struct CodeTable {
   std::optional<int32_t> known_weight = std::nullopt;
   // For words over an alphabet, its symbols: the seeds are written in them.
   std::optional<std::string> alphabet = std::nullopt;
+  DnaRules dna = {};  // the rules every cell's words keep
 };

@@ -129,7 +129,7 @@ class ListBuilder {
 
   WordList finish() {
     if (list_.words.empty()) {
-      throw WordListError(std::string(name_) + ": no words");
+      throw EmptyWordList(name_);
     }
     if (first_number_ || reading_ == WordReading::number) {
       const uint64_t largest =

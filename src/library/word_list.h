@@ -59,6 +59,13 @@ struct WordListError : std::runtime_error {
   Fix fix;
 };
 
+// A list without a word (an empty file, or FASTA headers alone): a fault of
+// the data rather than of the settings.
+struct EmptyWordList : WordListError {
+  explicit EmptyWordList(std::string_view name)
+      : WordListError(std::string(name) + ": no words") {}
+};
+
 // The list could not be read (it is a directory, or the device failed):
 // "NAME: read error: cause".
 struct WordListReadError : std::runtime_error {

@@ -556,6 +556,8 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
     out << "best code: "
         << members_text(static_cast<int64_t>(code.members.size())) << ", "
         << code.built_by->description << '\n';
+  } else if (code.members.empty()) {
+    out << "largest code: 0 members, no word of the space (it is empty)\n";
   } else {
     out << "largest code: "
         << members_text(static_cast<int64_t>(code.members.size()))

@@ -46,6 +46,39 @@ std::string cell_legend(const CodeTable& table) {
   return legend;
 }
 
+// Where a cell shows "-", what it means.
+std::string dash_legend(const CodeTable& table) {
+  const bool unsound = std::any_of(table.cells.begin(), table.cells.end(),
+                                   [](const TableCell& c) { return !c.best; });
+  const bool seedless = std::any_of(
+      table.cells.begin(), table.cells.end(), [](const TableCell& c) {
+        return c.best && !c.best->seed && c.method != BuildMethod::construction &&
+               c.method != BuildMethod::local_search;
+      });
+  std::string legend;
+  if (unsound) legend += "-: the start words are too close for this distance";
+  if (unsound && seedless) legend += "; ";
+  if (seedless) legend += "N / -: no seed fits beside the start words";
+  return legend;
+}
+
+std::string gc_text(const GcWindow& gc) {
+  return std::to_string(gc.low) + "-" + std::to_string(gc.high) +
+         (gc.percent ? "%" : "");
+}
+
+// Over an alphabet, its symbols and the rules every word keeps.
+std::string words_legend(const CodeTable& table) {
+  std::string legend = "words over " + *table.alphabet;
+  const DnaRules& dna = table.dna;
+  if (dna.gc) legend += ", GC " + gc_text(*dna.gc);
+  if (dna.max_run) {
+    legend += ", runs of at most " + std::to_string(*dna.max_run);
+  }
+  if (dna.reverse_complement) legend += ", apart from reverse complements";
+  return legend;
+}
+
 // The smallest seed: a number, or a word of the table's alphabet.
 std::string seed_or_dash(const CodeTable& table, const TableCell& cell) {
   const std::optional<int32_t>& seed = cell.best->seed;
@@ -75,6 +108,20 @@ std::string cell_text(const CodeTable& table, const TableCell& cell,
 // where no seed fits: "n/a" in both columns there, "-" for the seed here.
 constexpr std::string_view unsound_mark = "n/a";
 
+// A row's rules: the G and C counts its size allows, the longest run and
+// whether reverse complements are kept apart.
+void write_csv_rules(const DnaRules& dna, int32_t size, std::ostream& out) {
+  out << ',';
+  if (dna.gc) {
+    const GcCounts counts = gc_counts(*dna.gc, size);
+    out << counts.low << ',' << counts.high;
+  }
+  if (!dna.gc) out << ',';
+  out << ',';
+  if (dna.max_run) out << *dna.max_run;
+  out << ',' << (dna.reverse_complement ? "yes" : "no");
+}
+
 void write_csv(const CodeTable& table, std::ostream& out) {
   // The best method's tables say how each count was reached.
   const bool methods = !table.cells.empty() && table.cells.front().method;
@@ -86,7 +133,10 @@ void write_csv(const CodeTable& table, std::ostream& out) {
   out << "size,distance,max_member_size,min_codeword,best_known_lower,"
          "best_known_upper"
       << (methods ? ",method" : "")
-      << (sources ? ",best_known_lower_from\n" : "\n");
+      << (sources ? ",best_known_lower_from" : "")
+      << (table.alphabet ? ",alphabet" : "")
+      << (table.dna.any() ? ",gc_low,gc_high,max_run,reverse_complement\n"
+                          : "\n");
   for (const TableCell& c : table.cells) {
     out << c.size << ',' << c.distance << ',';
     if (c.best) {
@@ -104,6 +154,8 @@ void write_csv(const CodeTable& table, std::ostream& out) {
     } else if (sources) {
       out << ',';
     }
+    if (table.alphabet) out << ',' << csv_field(*table.alphabet);
+    if (table.dna.any()) write_csv_rules(table.dna, c.size, out);
     out << '\n';
   }
 }
@@ -159,8 +211,14 @@ void write_grid(const CodeTable& table, bool markdown, std::ostream& out) {
   // (a line that starts with one is a list item there).
   const std::string_view before = markdown ? "\n" : "";
   out << before << cell_legend(table) << '\n';
+  const std::string dashes = dash_legend(table);
+  if (!dashes.empty()) out << before << dashes << '\n';
   if (optimal) {
     out << before << (markdown ? "\\" : "") << optimal_legend(table) << '\n';
+  }
+  if (table.alphabet) {
+    const std::string words = words_legend(table);
+    out << before << (markdown ? markdown_cell(words) : words) << '\n';
   }
 }
 

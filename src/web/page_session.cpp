@@ -136,9 +136,8 @@ std::string list_error_text(const std::string& message) {
   constexpr std::string_view prefix = "list:";
   if (message.rfind(prefix, 0) != 0) return message;
   const std::size_t colon = message.find(':', prefix.size());
-  if (colon == std::string::npos) return message;
   const std::string line = message.substr(prefix.size(), colon - prefix.size());
-  if (line.empty() ||
+  if (colon == std::string::npos || line.empty() ||
       line.find_first_not_of("0123456789") != std::string::npos) {
     return label_of("list") + message.substr(prefix.size() - 1);
   }
@@ -315,6 +314,11 @@ void PageSession::ask(const PageQuestion& q) {
       alphabet_code_ = find_alphabet_code(query, engine_, told);
     } else {
       throw PageRefusal("", "no such question: '" + q.mode + "'");
+    }
+    if ((code_ && code_->members.empty()) ||
+        (alphabet_code_ && alphabet_code_->members.empty())) {
+      forget();
+      throw PageRefusal("", std::string(empty_space_problem));
     }
   } catch (const NoAnswer& e) {
     throw PageRefusal("", e.what());
