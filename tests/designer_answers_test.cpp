@@ -752,15 +752,13 @@ TEST(Alphabet, CsvAndMarkdownHoldEverySymbol) {
 }
 
 // Nothing to answer is a failure said plainly: a list without a word, and a
-// space every word of which is excluded (its empty code still written, as
-// a generated file stays valid).
+// space every word of which is excluded.
 TEST(Alphabet, EmptyListsAndSpacesFail) {
   const std::string empty_space =
       "hamming-codes: no code: no word of the space is left (every word is "
       "excluded or outside the rules)\n";
-  for (const auto& [args, input, message] :
-       std::vector<std::tuple<std::vector<std::string>, std::string,
-                              std::string>>{
+  for (const auto& [args, input, message] : std::vector<
+           std::tuple<std::vector<std::string>, std::string, std::string>>{
            {{"--check", "-"}, "", "hamming-codes: standard input: no words\n"},
            {{"--check", "-", "--alphabet", "ACGT"},
             "# none\n",
@@ -776,22 +774,18 @@ TEST(Alphabet, EmptyListsAndSpacesFail) {
     const ProgramRun run = codes(args, input);
     EXPECT_EQ(run.exit_status, 1) << args[0] << ' ' << args[1];
     EXPECT_EQ(run.err, message);
+    EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(lines_of(codes({"4", "2", "--alphabet", "ACGT", "--exclude",
-                            "AAAA-TTTT"})
-                         .out)
-                .at(2),
-            "largest code: 0 members, no word of the space (it is empty)");
 }
 
 // A table over an alphabet says its symbols and rules: under the grid in
 // text and markdown, as columns of each row in CSV (the GC counts its size
 // allows).
 TEST(Alphabet, TablesNameTheirAlphabetAndRules) {
-  const std::vector<std::string> text = lines_of(
-      codes({"--table", "4-5", "3", "--alphabet", "ACGT", "--gc", "40-60%",
-             "--max-run", "2", "--reverse-complement"})
-          .out);
+  const std::vector<std::string> text =
+      lines_of(codes({"--table", "4-5", "3", "--alphabet", "ACGT", "--gc",
+                      "40-60%", "--max-run", "2", "--reverse-complement"})
+                   .out);
   EXPECT_EQ(text.back(),
             "words over ACGT, GC 40-60%, runs of at most 2, apart from "
             "reverse complements");
@@ -805,9 +799,9 @@ TEST(Alphabet, TablesNameTheirAlphabetAndRules) {
             "best_known_upper,alphabet,gc_low,gc_high,max_run,"
             "reverse_complement");
   EXPECT_EQ(csv[1].substr(csv[1].find(",ACGT")), ",ACGT,2,3,,no");
-  EXPECT_EQ(lines_of(codes({"--table", "3", "2", "--alphabet", "012"}).out)
-                .back(),
-            "words over 012");
+  EXPECT_EQ(
+      lines_of(codes({"--table", "3", "2", "--alphabet", "012"}).out).back(),
+      "words over 012");
 }
 
 // An --exclude range given many times is merged before its words are

@@ -52,11 +52,9 @@ bool installed(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
 }
 
-// (An empty code is written, and fails.)
-std::string generated(const std::vector<std::string>& args,
-                      int exit_status = 0) {
+std::string generated(const std::vector<std::string>& args) {
   const ProgramRun run = codes(args);
-  EXPECT_EQ(run.exit_status, exit_status) << run.err;
+  EXPECT_EQ(run.exit_status, 0) << run.err;
   return run.out;
 }
 
@@ -67,8 +65,8 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// Codes at the edges, as arguments before --format: the usual, an empty
-// code, a single member, the smallest and largest sizes.
+// Codes at the edges, as arguments before --format: the usual, a single
+// member, the smallest and largest sizes.
 struct EdgeCode {
   std::vector<std::string> args;
   int32_t size;
@@ -76,7 +74,6 @@ struct EdgeCode {
 };
 const std::vector<EdgeCode> edge_codes = {
     {{"8", "3"}, 8, 17},
-    {{"4", "3", "--exclude", "0-15"}, 4, 0},
     {{"--words", "1", "3"}, 1, 1},
     {{"16", "9"}, 16, 6},
     {{"20", "19", "--seed", "5"}, 20, 2},
@@ -90,7 +87,7 @@ std::string generated_as(const EdgeCode& code, const std::string& format,
   for (const char* arg : {"--format", format.c_str(), "--name", name.c_str()}) {
     args.emplace_back(arg);
   }
-  return generated(args, code.members == 0 ? 1 : 0);
+  return generated(args);
 }
 
 void expect_clean(const ProgramRun& run, const std::string& what) {
@@ -110,8 +107,7 @@ TEST(GeneratedCode, CIsAHeaderCleanAsCAndAsCpp) {
     for (const std::string name : {"states", "INT8"}) {
       scratch.file("code.h", generated_as(code, "c", name));
       const std::string use =
-          code.members > 0 ? joined({"(int)", name, "[0] + ", name, "_length"})
-                           : name + "_length";
+          joined({"(int)", name, "[0] + ", name, "_length"});
       for (const auto& [compiler, standard, extension] : compilers) {
         if (!installed(compiler)) continue;
         std::vector<std::string> args = {standard,       "-Wall",
@@ -149,18 +145,14 @@ TEST(GeneratedCode, VerilogCompilesWithIcarus) {
 }
 
 // A module that reads the package's enum, a member and the count (the
-// count alone for an empty code), by scope or by import.
+// count), by scope or by import.
 std::string package_user(const EdgeCode& code, bool by_import) {
   const std::string scope = by_import ? "" : "state_pkg::";
   std::string text = "module fsm";
   if (by_import) text += "\n  import state_pkg::*;\n";
   text += " (output logic [" + std::to_string(code.size - 1) + ":0] word);\n";
-  if (code.members > 0) {
-    text += "  " + scope + "state_e current;\n  assign current = " + scope +
-            "state_0;\n  assign word = current;\n";
-  } else {
-    text += "  assign word = '0;\n";
-  }
+  text += "  " + scope + "state_e current;\n  assign current = " + scope +
+          "state_0;\n  assign word = current;\n";
   return text + "  initial if (" + scope +
          "state_count != " + std::to_string(code.members) +
          ") $finish;\nendmodule\n";

@@ -237,12 +237,9 @@ std::string fix_by_flag(WordListError::Fix fix) {
 }
 
 // Runs the request and writes its answer; the exit status: 1 when a checked
-// list does not keep the required distance, or a code has no member (its
-// cause then in failure()).
+// list does not keep the required distance.
 class Runner {
  public:
-  const std::string& failure() const { return failure_; }
-
   Runner(const CommandSetup& setup, std::ostream& out)
       : setup_(setup), out_(out) {}
 
@@ -263,8 +260,9 @@ class Runner {
             return find_code(request.query, engine, progress);
           });
         });
+    refuse_empty(code.members);
     write_code(code, request.format, request.name, out_);
-    return empty_result(code.members.empty());
+    return 0;
   }
 
   int operator()(const AlphabetCodeRequest& request) {
@@ -274,8 +272,9 @@ class Runner {
             return find_alphabet_code(request.query, engine, progress);
           });
         });
+    refuse_empty(code.members);
     write_alphabet_code(code, request.format, request.name, out_);
-    return empty_result(code.members.empty());
+    return 0;
   }
 
   int operator()(const AlphabetWordsRequest& request) {
@@ -285,8 +284,9 @@ class Runner {
             return find_alphabet_words(request.query, engine, progress);
           });
         });
+    refuse_empty(code.members);
     write_alphabet_code(code, request.format, request.name, out_);
-    return empty_result(code.members.empty());
+    return 0;
   }
 
   int operator()(const AlphabetTableRequest& request) {
@@ -307,8 +307,9 @@ class Runner {
             return find_words(request.query, engine, progress);
           });
         });
+    refuse_empty(code.members);
     write_code(code, request.format, request.name, out_);
-    return empty_result(code.members.empty());
+    return 0;
   }
 
   int operator()(const TableRequest& request) {
@@ -348,12 +349,9 @@ class Runner {
   }
 
  private:
-  // An empty code is written as asked (a generated file stays valid), and
-  // fails.
-  int empty_result(bool empty) {
-    if (!empty) return 0;
-    failure_ = empty_space_problem;
-    return 1;
+  // A code without a member answers nothing: a failure, not a success.
+  static void refuse_empty(const std::vector<int32_t>& members) {
+    if (members.empty()) throw NoAnswer(std::string(empty_space_problem));
   }
 
   // The list's file, opened into `opened`, or standard input for "-".
@@ -372,7 +370,6 @@ class Runner {
 
   const CommandSetup& setup_;
   std::ostream& out_;
-  std::string failure_;
 };
 
 }  // namespace
@@ -388,9 +385,9 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
     err << program << ": " << printable(message) << std::endl;
     return failure;
   };
-  Runner runner(setup, text);
   try {
-    status = std::visit(runner, parse_request(args, setup.largest_size));
+    status = std::visit(Runner(setup, text),
+                        parse_request(args, setup.largest_size));
   } catch (const UsageError& e) {
     return fail(2, e.what());
   } catch (const QueryError& e) {
@@ -422,6 +419,5 @@ int run_codes_command(const std::vector<std::string>& args, std::ostream& out,
     err << program << ": write error: " << std::strerror(errno) << std::endl;
     return 1;
   }
-  if (!runner.failure().empty()) fail(status, runner.failure());
   return status;
 }

@@ -557,6 +557,7 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
         << members_text(static_cast<int64_t>(code.members.size())) << ", "
         << code.built_by->description << '\n';
   } else if (code.members.empty()) {
+    // (Python shows the empty code of an empty space.)
     out << "largest code: 0 members, no word of the space (it is empty)\n";
   } else {
     out << "largest code: "

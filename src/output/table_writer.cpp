@@ -52,7 +52,8 @@ std::string dash_legend(const CodeTable& table) {
                                    [](const TableCell& c) { return !c.best; });
   const bool seedless = std::any_of(
       table.cells.begin(), table.cells.end(), [](const TableCell& c) {
-        return c.best && !c.best->seed && c.method != BuildMethod::construction &&
+        return c.best && !c.best->seed &&
+               c.method != BuildMethod::construction &&
                c.method != BuildMethod::local_search;
       });
   std::string legend;
@@ -132,8 +133,7 @@ void write_csv(const CodeTable& table, std::ostream& out) {
       [](const TableCell& c) { return c.known && c.known->lower_from_code; });
   out << "size,distance,max_member_size,min_codeword,best_known_lower,"
          "best_known_upper"
-      << (methods ? ",method" : "")
-      << (sources ? ",best_known_lower_from" : "")
+      << (methods ? ",method" : "") << (sources ? ",best_known_lower_from" : "")
       << (table.alphabet ? ",alphabet" : "")
       << (table.dna.any() ? ",gc_low,gc_high,max_run,reverse_complement\n"
                           : "\n");
