@@ -605,4 +605,23 @@ TEST(HammingCodes, BestKnownRangeNeverBelowTheCodeShown) {
             "aside): 164 <= A_4(6,3) <= 176");
 }
 
+// A checkpoint resumes the question however its options are ordered, and
+// refuses another one.
+TEST(HammingCodes, ACheckpointServesItsQuestionInAnyOrder) {
+  const CheckedList file("");
+  const std::string& path = file.path();
+  const ProgramRun first = codes(
+      {"10", "4", "--weight", "4", "--exclude", "3", "--checkpoint", path});
+  ASSERT_EQ(first.exit_status, 0) << first.err;
+  const ProgramRun again = codes({"--checkpoint", path, "--exclude", "3",
+                                  "--weight", "4", "10", "4"});
+  EXPECT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  const ProgramRun other = codes(
+      {"10", "4", "--weight", "4", "--exclude", "5", "--checkpoint", path});
+  EXPECT_EQ(other.exit_status, 1);
+  EXPECT_NE(other.err.find("answers another question"), std::string::npos)
+      << other.err;
+}
+
 }  // namespace

@@ -169,10 +169,15 @@ TEST(ParseRequest, ACheckpointNamesTheQuestionNotItsFormat) {
   // Numbers by value, however spelled.
   EXPECT_EQ(question({"--table", "0x8-010", "0x3", "--exclude", "0x10-0x20,7",
                       "--checkpoint", "c.txt"}),
-            "--table --exclude=16-32,7 8-10 3");
+            "--exclude=16-32,7 --table 8-10 3");
   EXPECT_EQ(question({"--table", "8", "3", "--best", "--effort", "0.5",
                       "--checkpoint", "c.txt"}),
-            "--table --best --effort=0.5 8 3");
+            "--best --effort=0.5 --table 8 3");
+  // The same options in another order ask the same question.
+  EXPECT_EQ(question({"--effort", "0.5", "--checkpoint", "c.txt", "--best",
+                      "--weight", "2", "--table", "8", "3"}),
+            question({"--table", "8", "3", "--weight", "2", "--best",
+                      "--effort", "0.5", "--checkpoint", "c.txt"}));
   const Request plain = parse_request({"--table", "8", "3"});
   EXPECT_FALSE(std::get<TableRequest>(plain).checkpoint.has_value());
 }

@@ -213,8 +213,14 @@ std::optional<CheckpointFile> checkpoint_of(const ParsedArgs& parsed) {
   // Compared by value: "12 0x5" asks what "12 5" asks. Over an alphabet
   // the options' values are letters, as typed (alphabets 012 and 12 differ).
   const bool letters = parsed.has("--alphabet");
+  // The options by name, whatever order they were typed in (a repeated
+  // option keeps its values' order: start words are a list).
+  auto options = parsed.options;
+  std::stable_sort(
+      options.begin(), options.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string question;
-  for (const auto& [option, value] : parsed.options) {
+  for (const auto& [option, value] : options) {
     if (shapes_only_the_output(option)) continue;
     question.append(option);
     if (!value.empty()) {
