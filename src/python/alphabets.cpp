@@ -31,13 +31,32 @@ DnaRules rules_of(const std::optional<std::pair<int32_t, int32_t>>& gc,
   return rules;
 }
 
+// The strings of a list of words; ValueError naming the argument for one
+// string (its letters are no words) or an item that is not a string.
+std::vector<std::string> strings_of(const py::iterable& words,
+                                    const char* argument) {
+  if (py::isinstance<py::str>(words) || py::isinstance<py::bytes>(words)) {
+    throw QueryError(std::string(argument) +
+                     " must be a list of words, not one string: " +
+                     py::repr(words).cast<std::string>());
+  }
+  std::vector<std::string> strings;
+  for (const py::handle item : words) {
+    if (!py::isinstance<py::str>(item)) {
+      throw QueryError(std::string(argument) + " must hold strings: " +
+                       py::repr(item).cast<std::string>());
+    }
+    strings.push_back(item.cast<std::string>());
+  }
+  return strings;
+}
+
 // Words as strings of the alphabet's letters, each `length` long.
 std::vector<int32_t> words_of(const py::iterable& words,
                               const std::string& alphabet, int32_t length,
                               const char* argument) {
   std::vector<int32_t> numbers;
-  for (const py::handle item : words) {
-    const auto text = py::cast<std::string>(item);
+  for (const std::string& text : strings_of(words, argument)) {
     const auto word = alphabet_word_number(text, alphabet, length);
     if (!word) {
       std::string message = std::string(argument) + " needs words of " +
@@ -61,6 +80,9 @@ std::string written(const AlphabetCode& code, const std::string& format,
   if (chosen == nullptr || !format_holds_alphabet(*chosen->code)) {
     throw QueryError("format must be one of text, csv, json, fasta: '" +
                      format + "'");
+  }
+  if (const auto problem = identifier_problem(name)) {
+    throw QueryError("name " + *problem + ": '" + name + "'");
   }
   std::ostringstream text;
   write_alphabet_code(code, *chosen->code, name, text);
@@ -236,9 +258,11 @@ ValueError when no length holds K words.)");
           throw QueryError("metric must be hamming or levenshtein: '" + metric +
                            "'");
         }
+        if (format && *format != "text" && *format != "json") {
+          throw QueryError("format must be text or json: '" + *format + "'");
+        }
         std::string lines;
-        for (const py::handle item : words) {
-          const auto word = py::cast<std::string>(item);
+        for (const std::string& word : strings_of(words, "words")) {
           if (word.find_first_of("\r\n") != std::string::npos) {
             throw QueryError("words must be one line each: '" + word + "'");
           }

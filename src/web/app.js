@@ -199,7 +199,7 @@ function summaryOf(answer) {
     if (answer.minimumDistance === null) return `${answer.words} word of ${answer.size} ${unit}`;
     return `${answer.words} words of ${answer.size} ${unit}; minimum distance ${answer.minimumDistance}: ` +
       `detects ${answer.detects}, corrects ${answer.corrects} ${errors}` +
-      (answer.keeps ? '' : `; ${answer.tooClose} pairs too close`);
+      (answer.keeps ? '' : `; ${answer.tooClose} ${answer.tooClose === 1 ? 'pair' : 'pairs'} too close`);
   }
   return '';
 }

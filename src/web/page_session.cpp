@@ -263,6 +263,15 @@ void PageSession::ask(const PageQuestion& q) {
         check_alphabet(q.list_alphabet);
         return 0;
       });
+      // Letters are read as typed, whole words of the list's length.
+      for (const auto& [field, text] :
+           {std::pair{"word-size", &q.word_size}, std::pair{"read", &q.read}}) {
+        if (!text->empty()) {
+          throw PageRefusal(field, label_of(field) +
+                                       " does not go with an alphabet of "
+                                       "the list");
+        }
+      }
       WordMetric metric = WordMetric::hamming;
       if (!q.metric.empty()) {
         metric = read_field("metric", q.metric, [&](const std::string&) {
@@ -285,6 +294,11 @@ void PageSession::ask(const PageQuestion& q) {
       alphabet_check_ =
           check_alphabet_list(*alphabet_list_, metric, required, engine_);
     } else if (q.mode == "check") {
+      if (!q.metric.empty() && q.metric != "hamming") {
+        throw PageRefusal("metric", label_of("metric") +
+                                        ": insertions and deletions need an "
+                                        "alphabet of the list");
+      }
       std::optional<int32_t> required;
       if (!q.required.empty()) required = whole_field("required", q.required);
       std::optional<int32_t> word_size;

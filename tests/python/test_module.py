@@ -261,6 +261,25 @@ def test_huge_tables_are_refused_at_once():
      "search_seed must not be negative: -1"),
     (lambda: hc.check([1, 2], read="octal"),
      "read must be one of binary, number: 'octal'"),
+    (lambda: hc.alphabet_code(4, 2, "ACGT", exclude=[0, 1]),
+     "exclude must hold strings: 0"),
+    (lambda: hc.alphabet_code(4, 2, "ACGT", include=[None]),
+     "include must hold strings: None"),
+    (lambda: hc.alphabet_code(4, 2, "ACGT", include="AAAA"),
+     "include must be a list of words, not one string: 'AAAA'"),
+    (lambda: hc.check_words([1, 2], "ACGT"), "words must hold strings: 1"),
+    (lambda: hc.check_words("ACGT", "ACGT"),
+     "words must be a list of words, not one string: 'ACGT'"),
+    (lambda: hc.check_words(["ACGT"], "ACGT", format="csv"),
+     "format must be text or json: 'csv'"),
+    (lambda: hc.alphabet_code(4, 2, "ACGT").write("fasta", name="a\nb"),
+     "name must be a letter, then letters, digits and single underscores, "
+     "not ending in one (64 at most): 'a\nb'"),
+    (lambda: hc.alphabet_code(4, 2, "ACGT").write("fasta", name=""),
+     "name must be a letter, then letters, digits and single underscores, "
+     "not ending in one (64 at most): ''"),
+    (lambda: hc.alphabet_code(4, 2, "ACGT", gc=(5, 3)),
+     "gc runs backwards: 5-3"),
 ])
 def test_bad_arguments_raise_value_error_naming_the_argument(call, message):
     with pytest.raises(ValueError) as raised:

@@ -84,6 +84,17 @@ const cases = [
     message: "Letters per word must be 0 to 8 with 4 symbols on this page: '9'" },
   { name: 'a list that is no list', mode: 'check', fields: { list: '0101\nxyz\n' },
     message: "Line 2: not a word: 'xyz' (0s and 1s, a decimal number, 0x or 0b)" },
+  { name: 'one pair too close', mode: 'check', fields: { list: '0000\n0001\n1110\n', required: '2' },
+    args: ['--check', '-', '--distance', '2'], input: '0000\n0001\n1110\n',
+    summary: '3 words of 4 bits; minimum distance 1: detects 0, corrects 0 bit errors; 1 pair too close' },
+  { name: 'edits without an alphabet', mode: 'check',
+    fields: { list: '0101\n0110\n', metric: 'levenshtein' },
+    message: 'Distance: insertions and deletions need an alphabet of the list' },
+  { name: 'bits per word over an alphabet', mode: 'check',
+    fields: { list: 'ACGT\n', 'list-alphabet': 'ACGT', 'word-size': '4' },
+    message: 'Bits per word does not go with an alphabet of the list' },
+  { name: 'an empty space', mode: 'code', fields: { size: '4', distance: '2', exclude: '0-15' },
+    message: 'no code: no word of the space is left (every word is excluded or outside the rules)' },
 ];
 
 let failures = 0;
@@ -138,10 +149,12 @@ try {
     for (const id of ['exclude', 'weight', 'include', 'required', 'word-size', 'list-alphabet']) {
       if (!(id in testCase.fields)) await page.$eval(`#${id}`, (field) => { field.value = ''; });
     }
-    if (!('format' in testCase.fields)) {
-      await page.$eval('#format', (select) => {
-        select.selectedIndex = 0;
-      });
+    for (const id of ['format', 'metric', 'read']) {
+      if (!(id in testCase.fields)) {
+        await page.$eval(`#${id}`, (select) => {
+          select.selectedIndex = 0;
+        });
+      }
     }
   }
 
@@ -153,7 +166,9 @@ try {
     const shown = await page.evaluate(() => ({
       output: document.getElementById('answer').hidden ? '' : document.getElementById('output').textContent,
       error: document.getElementById('error').hidden ? '' : document.getElementById('error').textContent,
+      summary: document.getElementById('summary').textContent,
     }));
+    if (testCase.summary) expectEqual(shown.summary, testCase.summary, `${testCase.name}: summary`);
     if (testCase.message) {
       expectEqual(shown.output, '', `${testCase.name}: output`);
       expectEqual(shown.error, testCase.message, `${testCase.name}: message`);
