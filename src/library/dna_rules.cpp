@@ -24,9 +24,9 @@ void check_dna_rules(std::string_view alphabet, const DnaRules& rules,
     const int32_t most = gc.percent ? 100 : longest;
     if (gc.low > gc.high) {
       const std::string unit = gc.percent ? "%" : "";
-      throw RuleError(Field::gc, "GC window", "runs backwards",
-                      std::to_string(gc.low) + unit + "-" +
-                          std::to_string(gc.high) + unit);
+      throw RuleError(
+          Field::gc, "GC window", "runs backwards",
+          std::to_string(gc.low) + unit + "-" + std::to_string(gc.high) + unit);
     }
     if (gc.low < 0 || gc.high > most) {
       throw RuleError(Field::gc, "GC window",
