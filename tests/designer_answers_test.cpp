@@ -854,6 +854,38 @@ TEST(Alphabet, BestCodesFromParityChecks) {
   }
 }
 
+// Start words move a code from parity checks with them: its coset through
+// the start word keeps every distance (additive over GF(4), linear over
+// GF(5)), every pair measured here.
+TEST(Alphabet, BestCodesFromParityChecksMoveToTheStartWords) {
+  for (const auto& [length, alphabet, start, members] :
+       std::vector<std::tuple<std::string, std::string, std::string, size_t>>{
+           {"7", "ACGT", "AAAAAAC", 512}, {"6", "01234", "012340", 625}}) {
+    const std::vector<std::string> args = {length,   "3",         "--alphabet",
+                                           alphabet, "--include", start,
+                                           "--best", "--effort",  "0"};
+    const ProgramRun text = codes(args);
+    ASSERT_EQ(text.exit_status, 0) << text.err;
+    EXPECT_NE(lines_of(text.out).at(2).find(", moved by " + start),
+              std::string::npos)
+        << text.out;
+    std::vector<std::string> fasta_args = args;
+    fasta_args.insert(fasta_args.end(), {"--format", "fasta"});
+    std::vector<std::string> words;
+    for (const std::string& line : lines_of(codes(fasta_args).out)) {
+      if (line[0] != '>') words.push_back(line);
+    }
+    ASSERT_EQ(words.size(), members) << alphabet;
+    EXPECT_NE(std::find(words.begin(), words.end(), start), words.end());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      for (std::size_t j = i + 1; j < words.size(); ++j) {
+        ASSERT_GE(letters_apart(words[i], words[j]), 3)
+            << words[i] << " " << words[j];
+      }
+    }
+  }
+}
+
 // K words with the best method: where no greedy code of 7 letters holds
 // 128 words at distance 4, the local search finds them, each pair measured
 // here; 6 letters cannot, by the quaternary table's A_4(6,4) = 64.

@@ -144,6 +144,11 @@ void check_built(AlphabetCode& code, const AlphabetSpace& space,
       throw BrokenCode(builder + "'s code holds a word outside the space");
     }
   }
+  for (const int32_t start : space.start_words()) {
+    if (!std::binary_search(code.members.begin(), code.members.end(), start)) {
+      throw BrokenCode(builder + "'s code lacks a start word");
+    }
+  }
   const int32_t distance = space.params().distance;
   code.actual_min_distance = smallest_distance(space, code.members);
   if (code.actual_min_distance && *code.actual_min_distance < distance) {
@@ -189,8 +194,55 @@ void raise_known_to_code(AlphabetCode& code) {
                                   static_cast<int32_t>(code.alphabet.size())));
 }
 
+// A word moved by another, position by position: by adding its symbols
+// (mod q, or `by`'s symbols taken away with `back`) for a prime q, by XOR
+// of the symbols' bits for 2^k symbols, where linear codes are additive.
+int32_t moved_word(const AlphabetSpace& space, int32_t field, int32_t word,
+                   int32_t by, bool back) {
+  if (field == 2) return word ^ by;
+  const int32_t q = space.params().symbols;
+  const std::vector<int32_t> a = space.digits_of(word);
+  const std::vector<int32_t> b = space.digits_of(by);
+  int32_t moved = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    moved = moved * q + (a[i] + (back ? q - b[i] : b[i])) % q;
+  }
+  return moved;
+}
+
+// A linear code moved into a limited space: a coset C + t keeps every
+// distance, and the one through the first start word is the only coset
+// that can hold it (C holds 0). Its words in the space, with the word it
+// was moved by; nothing where the coset misses a start word.
+struct PlacedLinear {
+  std::vector<int32_t> members;
+  int32_t moved_by;
+};
+std::optional<PlacedLinear> placed_linear(const LinearAlphabetCode& linear,
+                                          const AlphabetSpace& space) {
+  if (!space.constrained()) return PlacedLinear{linear.members, 0};
+  const std::vector<int32_t>& starts = space.start_words();
+  const int32_t by = starts.empty() ? 0 : starts.front();
+  for (const int32_t start : starts) {
+    if (!std::binary_search(linear.members.begin(), linear.members.end(),
+                            moved_word(space, linear.field, start, by, true))) {
+      return std::nullopt;
+    }
+  }
+  PlacedLinear placed{{}, by};
+  for (const int32_t word : linear.members) {
+    const int32_t moved = moved_word(space, linear.field, word, by, false);
+    if (space.classes()[static_cast<std::size_t>(moved)] !=
+        WordClass::outside) {
+      placed.members.push_back(moved);
+    }
+  }
+  std::sort(placed.members.begin(), placed.members.end());
+  return placed;
+}
+
 // The code as the best method leaves it: the greedy code, a linear code
-// where the whole space is open and one is larger, and the local search's
+// (moved into a limited space) where one is larger, and the local search's
 // from the larger of those where that is larger still; each checked.
 void improve(AlphabetCode& code, const AlphabetSpace& space,
              const BestEffort& effort, int64_t goal) {
@@ -202,21 +254,34 @@ void improve(AlphabetCode& code, const AlphabetSpace& space,
   std::string from = "the greedy code of " + greedy;
   if (static_cast<int64_t>(code.members.size()) >= goal) return;
   const AlphabetParams& params = space.params();
-  if (!space.constrained() && !space.mirrored()) {
+  // (Members' mirrors would not move with them.)
+  if (!space.mirrored()) {
     LinearCodeAim aim{static_cast<int64_t>(code.members.size())};
     aim.random_seed = effort.seed;
     if (const auto known = KnownCodes::built_in().alphabet_size_of(
             params.symbols, params.length, params.distance)) {
       aim.at_most = known->upper;
     }
-    if (auto linear = linear_alphabet_code(params.symbols, params.length,
-                                           params.distance, aim)) {
-      code.members = std::move(linear->members);
+    const auto linear = linear_alphabet_code(params.symbols, params.length,
+                                             params.distance, aim);
+    const auto placed = linear ? placed_linear(*linear, space) : std::nullopt;
+    if (placed && placed->members.size() > code.members.size()) {
+      std::string description = linear->description;
+      if (placed->moved_by != 0) {
+        description +=
+            ", moved by " +
+            alphabet_word(placed->moved_by, code.alphabet, code.length);
+      }
+      if (placed->members.size() < linear->members.size()) {
+        description += ", keeping its " +
+                       std::to_string(placed->members.size()) +
+                       " words in the space";
+      }
+      code.members = placed->members;
       code.seed = std::nullopt;
       code.code_size = static_cast<int32_t>(code.members.size());
-      code.built_by = {BuildMethod::construction,
-                       "built as " + linear->description};
-      from = linear->description;
+      code.built_by = {BuildMethod::construction, "built as " + description};
+      from = description;
       check_built(code, space, "the construction");
       if (static_cast<int64_t>(code.members.size()) >= goal) return;
     }

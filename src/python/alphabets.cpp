@@ -208,9 +208,10 @@ symbols in their order, such as 'ACGT') at DISTANCE, from the smallest seed
 reaching it; seed= a word gives that seed's code. For ACGT: gc=(low, high)
 letters G or C, max_run= letters in a row at most, reverse_complement=True
 keeps every member at the distance from every member's reverse complement.
-exclude= and include= take words as strings. best=True adds, where every
-word may join, a code from parity checks (over a field of q symbols), and a
-local search of `effort` seconds (counted in steps) from the larger of it
+exclude= and include= take words as strings. best=True adds a code from
+parity checks (over a field of q symbols; moved through the first include=
+word, its words outside the rules left out; not with reverse_complement),
+and a local search of `effort` seconds (counted in steps) from the larger of it
 and the greedy code. Returns a WordCode.)");
 
   m.def(
