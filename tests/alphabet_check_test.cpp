@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/alphabet_search.h"
@@ -140,6 +142,74 @@ TEST(AlphabetCheck, EveryFindingAsEveryPairMeasuredGivesIt) {
         }
       }
     }
+  }
+}
+
+// Hamming checks over alphabets of 2 to 16 symbols, by the words' counts,
+// by their letters measured as bits, and letter by letter past 64 bits:
+// the nearest pair, every pair by distance, the pairs too close and the
+// duplicates, as every pair measured here gives them.
+TEST(AlphabetCheck, HammingOverEveryAlphabetAsEveryPairGivesIt) {
+  std::mt19937 random(11);
+  const std::string symbols = "0123456789abcdef";
+  for (const auto& [q, length, count] :
+       std::vector<std::tuple<int, int32_t, std::size_t>>{{2, 5, 300},
+                                                          {3, 4, 400},
+                                                          {3, 7, 300},
+                                                          {5, 6, 300},
+                                                          {8, 10, 200},
+                                                          {16, 3, 2000},
+                                                          {16, 5, 200}}) {
+    AlphabetList list{
+        symbols.substr(0, static_cast<std::size_t>(q)), length, {}, {}};
+    std::uniform_int_distribution<int> symbol(0, q - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      Word word(static_cast<std::size_t>(length));
+      for (uint8_t& s : word) s = static_cast<uint8_t>(symbol(random));
+      if (i % 11 == 3) word = list.words[i / 2];
+      if (i % 7 == 2) {
+        word = list.words[i / 3];
+        word[i % word.size()] = static_cast<uint8_t>(symbol(random));
+      }
+      list.words.push_back(word);
+      list.lines.push_back(static_cast<int64_t>(i) + 1);
+    }
+    const std::string cell = list.alphabet + ", " + std::to_string(length) +
+                             " letters, " + std::to_string(count) + " words";
+    const AlphabetCheck check =
+        check_alphabet_list(list, WordMetric::hamming, 2, best_engine());
+    std::optional<ListPair> nearest;
+    std::map<int32_t, uint64_t> by_distance;
+    std::vector<ListPair> close;
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t j = i + 1; j < count; ++j) {
+        const int d = plain_apart(list.words[i], list.words[j]);
+        if (!nearest || d < nearest->distance) nearest = {i, j, d};
+        ++by_distance[d];
+        if (d < 2) close.push_back({i, j, d});
+      }
+    }
+    ASSERT_TRUE(check.closest) << cell;
+    EXPECT_EQ(check.closest->first, nearest->first) << cell;
+    EXPECT_EQ(check.closest->second, nearest->second) << cell;
+    EXPECT_EQ(check.closest->distance, nearest->distance) << cell;
+    EXPECT_EQ(check.distance_counts, by_distance) << cell;
+    EXPECT_EQ(check.too_close_count, close.size()) << cell;
+    ASSERT_EQ(check.too_close.size(), std::min<std::size_t>(close.size(), 20))
+        << cell;
+    for (std::size_t k = 0; k < check.too_close.size(); ++k) {
+      EXPECT_EQ(check.too_close[k].first, close[k].first) << cell;
+      EXPECT_EQ(check.too_close[k].second, close[k].second) << cell;
+    }
+    // (Keyed by text: GCC 12 warns falsely on comparing vectors of bytes.)
+    std::map<std::string, int> times;
+    for (const Word& word : list.words) {
+      ++times[std::string(word.begin(), word.end())];
+    }
+    const auto repeated = static_cast<uint64_t>(
+        std::count_if(times.begin(), times.end(),
+                      [](const auto& entry) { return entry.second > 1; }));
+    EXPECT_EQ(check.duplicate_words, repeated) << cell;
   }
 }
 

@@ -342,8 +342,11 @@ class Runner {
     std::istream& in = list_stream(request.file, opened);
     const AlphabetList list =
         read_alphabet_list(in, list_name(request.file), request.alphabet);
+    ProgressLine line(setup_.terminal, setup_.progress_columns);
     const AlphabetCheck check = check_alphabet_list(
-        list, request.metric, request.required_distance, setup_.engine);
+        list, request.metric, request.required_distance, setup_.engine,
+        line.sweep_progress("checking " + std::to_string(list.words.size()) +
+                            " words"));
     write_alphabet_check(check, request.format, out_);
     return keeps_required_distance(check) ? 0 : 1;
   }

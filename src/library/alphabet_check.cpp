@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <mutex>
 
@@ -130,6 +131,148 @@ class PackedWords {
   uint64_t low_bits_ = 0;
   std::vector<uint64_t> packed_;
 };
+
+// The bits a letter of `symbols` takes in a word's number: k, the bits
+// q - 1 needs.
+int32_t letter_bits(int32_t symbols) {
+  return std::max(
+      1, static_cast<int>(std::bit_width(static_cast<uint32_t>(symbols - 1))));
+}
+
+// Letters as bits whose distance is a fixed multiple of theirs, so that the
+// bits' pair scans measure letters: each symbol s becomes the word of the
+// simplex code of 2^k - 1 bits whose bit u - 1 is the parity of s AND u;
+// any two of its words differ in 2^(k-1) bits. Nothing where a word would
+// pass 64 bits.
+struct LettersAsBits {
+  WordList list;
+  int32_t scale;  // bits apart for each letter apart
+};
+std::optional<LettersAsBits> letters_as_bits(
+    const std::vector<std::vector<uint8_t>>& words, int32_t symbols,
+    int32_t length) {
+  const int32_t k = letter_bits(symbols);
+  const int32_t width = (1 << k) - 1;
+  if (int64_t{width} * length > most_word_bits) return std::nullopt;
+  LettersAsBits bits{{}, 1 << (k - 1)};
+  bits.list.size = std::max(1, width * length);
+  bits.list.words.reserve(words.size());
+  for (const std::vector<uint8_t>& word : words) {
+    uint64_t packed = 0;
+    for (const uint8_t symbol : word) {
+      for (int32_t u = 1; u <= width; ++u) {
+        packed = packed << 1 |
+                 static_cast<uint64_t>(
+                     std::popcount(static_cast<uint32_t>(symbol & u)) & 1);
+      }
+    }
+    bits.list.words.push_back(packed);
+  }
+  return bits;
+}
+
+// Words numbered k bits a letter, for the counts' transforms.
+std::vector<uint64_t> numbers_of(const std::vector<std::vector<uint8_t>>& words,
+                                 int32_t k) {
+  std::vector<uint64_t> numbers;
+  numbers.reserve(words.size());
+  for (const std::vector<uint8_t>& word : words) {
+    uint64_t number = 0;
+    for (const uint8_t symbol : word) number = number << k | symbol;
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// The list's words by their counts, where their letters fit the counts'
+// transforms and those are less work than comparing the pairs (as the
+// bits' check decides).
+std::optional<LetterCounts> letter_counts(const AlphabetList& list) {
+  const int32_t k = letter_bits(static_cast<int32_t>(list.alphabet.size()));
+  const int32_t size = k * list.length;
+  const auto count = static_cast<double>(list.words.size());
+  if (size > most_counted_bits ||
+      count * count / 2 <= std::ldexp(1.0, size) * size * 8 ||
+      count >= std::ldexp(1.0, 31)) {
+    return std::nullopt;
+  }
+  return LetterCounts(numbers_of(list.words, k), list.length, k);
+}
+
+// The Hamming pairs of a list whose letters fit 64 bits as the simplex
+// code's words, measured by the bits' scans (their histogram from the
+// letters' counts where that is less work); every pair counted.
+// (A pointer: GCC 12 warns falsely of an optional's copy.)
+PairFindings letter_pairs_as_bits(const LettersAsBits* bits,
+                                  const std::optional<LetterCounts>& counts,
+                                  std::optional<int32_t> limit,
+                                  const Engine& engine,
+                                  const PairProgress& progress) {
+  const int32_t scale = bits->scale;
+  const int32_t close_below = limit ? std::max(*limit, 0) * scale : 0;
+  PairStats stats;
+  if (counts) {
+    const std::vector<uint64_t> letters = counts->pair_histogram();
+    std::vector<uint64_t> histogram(most_word_bits + 1, 0);
+    for (std::size_t d = 0; d < letters.size(); ++d) {
+      histogram[d * static_cast<std::size_t>(scale)] = letters[d];
+    }
+    stats = pairs_beside_histogram(bits->list.words, std::move(histogram),
+                                   close_below, engine);
+  } else {
+    stats = pair_stats(bits->list, close_below, engine, progress, true);
+  }
+  const auto pair_of = [scale](const WordPair& pair) {
+    return ListPair{static_cast<std::size_t>(pair.first),
+                    static_cast<std::size_t>(pair.second),
+                    pair.distance / scale};
+  };
+  PairFindings found;
+  if (stats.closest) found.nearest = pair_of(*stats.closest);
+  for (const WordPair& pair : stats.close) found.below.push_back(pair_of(pair));
+  for (std::size_t d = 0; d < stats.histogram.size(); ++d) {
+    const uint64_t pairs = stats.histogram[d];
+    if (pairs == 0) continue;
+    const auto letters = static_cast<int32_t>(d) / scale;
+    found.by_distance[letters] += pairs;
+    if (limit && letters < *limit) found.below_count += pairs;
+  }
+  return found;
+}
+
+// How many distinct words stand more than once: by the list's order sorted
+// by word (`before` the words' order, `same` their equality).
+template <typename Before, typename Same>
+uint64_t repeated_words(std::size_t count, Before before, Same same) {
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), before);
+  uint64_t repeated = 0;
+  for (std::size_t i = 0; i < count;) {
+    std::size_t end = i;
+    while (end < count && same(order[end], order[i])) ++end;
+    if (end - i > 1) ++repeated;
+    i = end;
+  }
+  return repeated;
+}
+
+// The same count for the words as numbers or as letters.
+uint64_t repeated_words(const std::vector<uint64_t>& words) {
+  return repeated_words(
+      words.size(),
+      [&](std::size_t a, std::size_t b) { return words[a] < words[b]; },
+      [&](std::size_t a, std::size_t b) { return words[a] == words[b]; });
+}
+uint64_t repeated_words(const std::vector<std::vector<uint8_t>>& words) {
+  return repeated_words(
+      words.size(),
+      [&](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(words[a].begin(), words[a].end(),
+                                            words[b].begin(), words[b].end());
+      },
+      [&](std::size_t a, std::size_t b) { return words[a] == words[b]; });
+}
 
 // The fewest edits between two words of one length where that is at most
 // `bound`, else bound + 1: the table's cells within `bound` of its
@@ -313,8 +456,55 @@ std::vector<std::vector<uint8_t>> reverse_complements(
   return images;
 }
 
+// The nearest word and reverse complement (i <= j) by letters that differ.
+std::optional<ListPair> closest_by_letters(
+    const AlphabetList& list, const LettersAsBits* words,
+    const std::optional<LetterCounts>& counts,
+    const std::vector<std::vector<uint8_t>>& images, const Engine& engine,
+    const PairProgress& progress) {
+  const auto symbols = static_cast<int32_t>(list.alphabet.size());
+  if (words == nullptr) {
+    return scan_every_pair(
+               list.words.size(), true,
+               [&](std::size_t i, std::size_t j) {
+                 return hamming_distance(list.words[i], images[j]);
+               },
+               std::nullopt, false, engine)
+        .nearest;
+  }
+  const auto partners = letters_as_bits(images, symbols, list.length);
+  // Where the counts tell the smallest distance, the rows up to its first
+  // pair.
+  std::optional<int32_t> nearest;
+  if (counts) {
+    const int32_t k = letter_bits(symbols);
+    const std::vector<uint64_t> by_distance = counts->cross_histogram(
+        LetterCounts(numbers_of(images, k), list.length, k));
+    nearest = static_cast<int32_t>(
+        std::find_if(by_distance.begin(), by_distance.end(),
+                     [](uint64_t pairs) { return pairs > 0; }) -
+        by_distance.begin());
+  }
+  const PairStats stats =
+      nearest ? scan_pairs_until(
+                    words->list.words, 0, 0, engine,
+                    [&](const PairStats& found) {
+                      return found.closest &&
+                             found.closest->distance == *nearest * words->scale;
+                    },
+                    &partners->list.words)
+              : scan_partner_pairs(words->list.words, partners->list.words,
+                                   engine, progress);
+  if (!stats.closest) return std::nullopt;
+  return ListPair{static_cast<std::size_t>(stats.closest->first),
+                  static_cast<std::size_t>(stats.closest->second),
+                  stats.closest->distance / words->scale};
+}
+
 DnaListFacts dna_facts(const AlphabetList& list, WordMetric metric,
-                       const Engine& engine) {
+                       const LettersAsBits* bits,
+                       const std::optional<LetterCounts>& counts,
+                       const Engine& engine, const PairProgress& progress) {
   DnaListFacts facts;
   const std::size_t g = list.alphabet.find('G');
   const std::size_t c = list.alphabet.find('C');
@@ -339,13 +529,7 @@ DnaListFacts dna_facts(const AlphabetList& list, WordMetric metric,
         edit_findings(list.words, &images, std::nullopt, engine).nearest;
   } else {
     facts.closest_reverse_complement =
-        scan_every_pair(
-            list.words.size(), true,
-            [&](std::size_t i, std::size_t j) {
-              return hamming_distance(list.words[i], images[j]);
-            },
-            std::nullopt, false, engine)
-            .nearest;
+        closest_by_letters(list, bits, counts, images, engine, progress);
   }
   return facts;
 }
@@ -446,11 +630,20 @@ int32_t edit_distance(const std::vector<uint8_t>& a,
 
 AlphabetCheck check_alphabet_list(const AlphabetList& list, WordMetric metric,
                                   std::optional<int32_t> required_distance,
-                                  const Engine& engine) {
+                                  const Engine& engine,
+                                  const PairProgress& progress) {
   AlphabetCheck check{&list, metric, std::nullopt, {}, 0, required_distance,
                       {},    0,      std::nullopt};
+  const std::optional<LettersAsBits> bits = letters_as_bits(
+      list.words, static_cast<int32_t>(list.alphabet.size()), list.length);
+  const LettersAsBits* as_bits = bits ? &*bits : nullptr;
   PairFindings found;
-  if (metric == WordMetric::hamming) {
+  std::optional<LetterCounts> counts;
+  if (metric == WordMetric::hamming && as_bits != nullptr) {
+    counts = letter_counts(list);
+    found = letter_pairs_as_bits(as_bits, counts, required_distance, engine,
+                                 progress);
+  } else if (metric == WordMetric::hamming) {
     const PackedWords packed(
         list.words, static_cast<int32_t>(list.alphabet.size()), list.length);
     found = scan_every_pair(
@@ -464,21 +657,11 @@ AlphabetCheck check_alphabet_list(const AlphabetList& list, WordMetric metric,
   check.distance_counts = std::move(found.by_distance);
   check.too_close = std::move(found.below);
   check.too_close_count = found.below_count;
-  std::vector<std::size_t> order(list.words.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto& words = list.words;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::lexicographical_compare(words[a].begin(), words[a].end(),
-                                        words[b].begin(), words[b].end());
-  });
-  for (std::size_t i = 0; i < order.size();) {
-    std::size_t end = i;
-    while (end < order.size() && words[order[end]] == words[order[i]]) ++end;
-    if (end - i > 1) ++check.duplicate_words;
-    i = end;
-  }
+  check.duplicate_words = as_bits != nullptr
+                              ? repeated_words(as_bits->list.words)
+                              : repeated_words(list.words);
   if (is_dna_alphabet(list.alphabet)) {
-    check.dna = dna_facts(list, metric, engine);
+    check.dna = dna_facts(list, metric, as_bits, counts, engine, progress);
   }
   return check;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/pair_scan.h"
 
 // Words of one length over the alphabet, each symbol by its place in the
 // alphabet, with the line each stands on.
@@ -81,7 +82,9 @@ struct AlphabetCheck {
   std::optional<DnaListFacts> dna;  // for the alphabet ACGT
 };
 
-// Checks the list, its pairs shared among the engine's workers.
+// Checks the list, its pairs shared among the engine's workers; a long one
+// tells `progress` the share of its pairs done.
 AlphabetCheck check_alphabet_list(const AlphabetList& list, WordMetric metric,
                                   std::optional<int32_t> required_distance,
-                                  const Engine& engine);
+                                  const Engine& engine,
+                                  const PairProgress& progress = {});

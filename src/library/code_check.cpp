@@ -106,19 +106,46 @@ std::optional<WordList> on_varying_bits(const WordList& list) {
   return varied;
 }
 
+}  // namespace
+
+PairStats pairs_beside_histogram(const std::vector<uint64_t>& words,
+                                 std::vector<uint64_t> histogram,
+                                 int32_t close_below, const Engine& engine) {
+  const auto smallest = std::find_if(histogram.begin(), histogram.end(),
+                                     [](uint64_t pairs) { return pairs > 0; });
+  const auto smallest_distance = smallest - histogram.begin();
+  const bool any_pair = smallest != histogram.end();
+  uint64_t too_close = 0;
+  for (int32_t d = 0; d < close_below && d <= most_word_bits; ++d) {
+    too_close += histogram[static_cast<std::size_t>(d)];
+  }
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<uint64_t>(too_close, listed_pairs));
+  PairStats pairs = scan_pairs_until(
+      words, close_below, listed_pairs, engine, [&](const PairStats& found) {
+        const bool closest_found =
+            !any_pair ||
+            (found.closest && found.closest->distance == smallest_distance);
+        return closest_found && found.close.size() >= wanted;
+      });
+  pairs.histogram = std::move(histogram);
+  return pairs;
+}
+
 // The pair statistics: pair by pair, or for short words the histogram from
 // the words' counts and the first pairs from the first rows, whichever is
 // less work; the same statistics either way. Long lists of long words count
-// only their near pairs by distance: every pair would take minutes.
-PairStats pairs_of(const WordList& whole, int32_t close_below,
-                   const Engine& engine, const PairProgress& progress) {
+// only their near pairs by distance, unless every pair is asked for.
+PairStats pair_stats(const WordList& whole, int32_t close_below,
+                     const Engine& engine, const PairProgress& progress,
+                     bool every_pair_counted) {
   const std::optional<WordList> varied = on_varying_bits(whole);
   const WordList& list = varied ? *varied : whole;
   const auto count = static_cast<double>(list.words.size());
   const bool by_counts =
       list.size <= most_counted_bits &&
       count * count / 2 > std::ldexp(1.0, list.size) * list.size * 8;
-  if (list.size > most_counted_bits &&
+  if (!every_pair_counted && list.size > most_counted_bits &&
       list.words.size() > most_words_counted_by_pairs) {
     if (std::optional<PairStats> near = near_pairs(
             list.words, list.size, close_below, listed_pairs, engine, progress))
@@ -127,30 +154,11 @@ PairStats pairs_of(const WordList& whole, int32_t close_below,
   if (!by_counts) {
     return scan_pairs(list.words, close_below, listed_pairs, engine, progress);
   }
-  const std::vector<uint64_t> histogram =
+  std::vector<uint64_t> histogram =
       pair_histogram_by_counts(list.words, list.size);
-  const auto smallest = std::find_if(histogram.begin(), histogram.end(),
-                                     [](uint64_t pairs) { return pairs > 0; });
-  uint64_t too_close = 0;
-  for (int32_t d = 0; d < close_below && d <= most_word_bits; ++d) {
-    too_close += histogram[static_cast<std::size_t>(d)];
-  }
-  const std::size_t wanted =
-      static_cast<std::size_t>(std::min<uint64_t>(too_close, listed_pairs));
-  PairStats pairs = scan_pairs_until(
-      list.words, close_below, listed_pairs, engine,
-      [&](const PairStats& found) {
-        const bool closest_found =
-            smallest == histogram.end() ||
-            (found.closest &&
-             found.closest->distance == smallest - histogram.begin());
-        return closest_found && found.close.size() >= wanted;
-      });
-  pairs.histogram = histogram;
-  return pairs;
+  return pairs_beside_histogram(list.words, std::move(histogram), close_below,
+                                engine);
 }
-
-}  // namespace
 
 CodeCheck check_code(const WordList& list,
                      std::optional<int32_t> required_distance,
@@ -158,7 +166,8 @@ CodeCheck check_code(const WordList& list,
   CodeCheck check{};
   check.list = &list;
   check.required_distance = required_distance;
-  check.pairs = pairs_of(list, required_distance.value_or(0), engine, progress);
+  check.pairs =
+      pair_stats(list, required_distance.value_or(0), engine, progress, false);
   check.weight_histogram.assign(most_word_bits + 1, 0);
   for (uint64_t word : list.words)
     ++check.weight_histogram[std::popcount(word)];

@@ -50,6 +50,21 @@ struct CodeCheck {
   uint64_t too_close_count;  // pairs nearer than the required distance
 };
 
+// The distances of a list's pairs: every pair's, or for a list longer than
+// most_words_counted_by_pairs of words longer than most_counted_bits, only
+// the near pairs' unless `every_pair_counted`. A long list tells `progress`
+// the share of its pairs done.
+PairStats pair_stats(const WordList& list, int32_t close_below,
+                     const Engine& engine, const PairProgress& progress,
+                     bool every_pair_counted);
+
+// The pair statistics of `words` whose histogram is known (from the words'
+// counts): the closest pair and the first pairs nearer than close_below
+// from the first rows.
+PairStats pairs_beside_histogram(const std::vector<uint64_t>& words,
+                                 std::vector<uint64_t> histogram,
+                                 int32_t close_below, const Engine& engine);
+
 // Checks the list; a long one tells `progress` the share of its pairs done.
 CodeCheck check_code(const WordList& list,
                      std::optional<int32_t> required_distance,

@@ -271,10 +271,11 @@ ValueError when no length holds K words.)");
         }
         std::istringstream in(lines);
         const AlphabetList list = read_alphabet_list(in, "words", alphabet);
-        const AlphabetCheck check = [&] {
-          const py::gil_scoped_release released;
-          return check_alphabet_list(list, chosen, distance, engine);
-        }();
+        const AlphabetCheck check =
+            without_gil([&](const QueryProgress& watch) {
+              return check_alphabet_list(list, chosen, distance, engine,
+                                         watch({0, 0}));
+            });
         std::ostringstream text;
         write_alphabet_check(
             check, format == "text" ? CheckFormat::text : CheckFormat::json,

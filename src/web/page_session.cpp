@@ -291,8 +291,8 @@ void PageSession::ask(const PageQuestion& q) {
       } catch (const WordListError& e) {
         throw PageRefusal("list", list_error_text(e.what()));
       }
-      alphabet_check_ =
-          check_alphabet_list(*alphabet_list_, metric, required, engine_);
+      alphabet_check_ = check_alphabet_list(*alphabet_list_, metric, required,
+                                            engine_, told({0, 0}));
     } else if (q.mode == "check") {
       if (!q.metric.empty() && q.metric != "hamming") {
         throw PageRefusal("metric", label_of("metric") +

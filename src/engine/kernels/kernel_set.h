@@ -73,6 +73,9 @@ struct PairRows {
   int64_t end_row;
   int32_t close_below;
   std::size_t close_limit;
+  // Where set, row i is measured against partners[j] for every j >= i
+  // instead of words[j] for j > i.
+  const uint64_t* partners = nullptr;
 };
 
 // A worker's sweep (its arrays and tables) kept from one call to the next

@@ -37,7 +37,8 @@ void note_pair(const PairRows& rows, int64_t i, int64_t j, int distance,
   }
 }
 
-// Rows first_row..end_row-1: every pair (i, j) with i in that range, j > i.
+// Rows first_row..end_row-1: every pair (i, j) with i in that range, j > i
+// (j >= i against partners).
 // Four histograms, one per j mod 4, so that neighbouring pairs at the same
 // distance do not wait on each other's increment; the rare pair that may be
 // the closest or too close takes the slow path.
@@ -45,16 +46,18 @@ void scan_pair_rows(const PairRows& rows, PairStats& stats) {
   constexpr int ways = 4;
   uint64_t histograms[ways][most_word_bits + 1] = {};
   const uint64_t* words = rows.words;
+  const uint64_t* others = rows.partners != nullptr ? rows.partners : words;
+  const int64_t first_other = rows.partners != nullptr ? 0 : 1;
   int notable_below =
       std::max(rows.close_below,
                stats.closest ? stats.closest->distance : most_word_bits + 1);
   for (int64_t i = rows.first_row; i < rows.end_row; ++i) {
     const uint64_t word = words[i];
-    int64_t j = i + 1;
+    int64_t j = i + first_other;
     for (; j + ways <= rows.count; j += ways) {
       int distance[ways];
       for (int k = 0; k < ways; ++k) {
-        distance[k] = weight_of(word ^ words[j + k]);
+        distance[k] = weight_of(word ^ others[j + k]);
         ++histograms[k][distance[k]];
       }
       const int nearest = std::min(std::min(distance[0], distance[1]),
@@ -66,7 +69,7 @@ void scan_pair_rows(const PairRows& rows, PairStats& stats) {
       }
     }
     for (; j < rows.count; ++j) {
-      const int distance = weight_of(word ^ words[j]);
+      const int distance = weight_of(word ^ others[j]);
       ++histograms[0][distance];
       if (distance < notable_below) {
         note_pair(rows, i, j, distance, stats);
