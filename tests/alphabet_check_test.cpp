@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "library/alphabet_check.h"
 #include "library/word_list.h"
+#include "output/alphabet_check_report.h"
 
 namespace {
 
@@ -211,6 +212,72 @@ TEST(AlphabetCheck, HammingOverEveryAlphabetAsEveryPairGivesIt) {
                       [](const auto& entry) { return entry.second > 1; }));
     EXPECT_EQ(check.duplicate_words, repeated) << cell;
   }
+}
+
+// A dense list (two symbols, 12 letters) meets most pairs by one part, so
+// its pairs within t edits are sought by t + 2 parts, two met: the same
+// pairs as every pair measured here.
+TEST(AlphabetCheck, EditsOfADenseListAsEveryPairGivesThem) {
+  std::mt19937 random(3);
+  AlphabetList list{"01", 12, {}, {}};
+  std::uniform_int_distribution<int> bit(0, 1);
+  for (std::size_t i = 0; i < 400; ++i) {
+    Word word(12);
+    for (uint8_t& s : word) s = static_cast<uint8_t>(bit(random));
+    list.words.push_back(word);
+    list.lines.push_back(static_cast<int64_t>(i) + 1);
+  }
+  for (const int32_t required : {2, 3, 4}) {
+    const AlphabetCheck check = check_alphabet_list(
+        list, WordMetric::levenshtein, required, best_engine());
+    std::vector<ListPair> close;
+    for (std::size_t i = 0; i < list.words.size(); ++i) {
+      for (std::size_t j = i + 1; j < list.words.size(); ++j) {
+        const int d = plain_edits(list.words[i], list.words[j]);
+        if (d < required) close.push_back({i, j, d});
+      }
+    }
+    EXPECT_EQ(check.too_close_count, close.size()) << required;
+    ASSERT_EQ(check.too_close.size(), std::min<std::size_t>(close.size(), 20));
+    for (std::size_t k = 0; k < check.too_close.size(); ++k) {
+      EXPECT_EQ(check.too_close[k].first, close[k].first) << required;
+      EXPECT_EQ(check.too_close[k].second, close[k].second) << required;
+      EXPECT_EQ(check.too_close[k].distance, close[k].distance) << required;
+    }
+  }
+}
+
+// Where the nearest pair was sought only so far (long lists of long words),
+// the report says how far, and what the list then surely detects and
+// corrects.
+TEST(AlphabetCheck, ANearestSoughtOnlySoFarIsSaid) {
+  const AlphabetList list{
+      "ACGT", 8, {{0, 1, 2, 3, 0, 1, 2, 3}, {3, 3, 3, 3, 0, 0, 0, 0}}, {1, 2}};
+  AlphabetCheck check{&list, WordMetric::levenshtein};
+  check.closest_beyond = 4;
+  check.dna = DnaListFacts{};
+  check.dna->reverse_complements_beyond = 4;
+  std::ostringstream text;
+  write_alphabet_check(check, CheckFormat::text, text);
+  EXPECT_NE(text.str().find("minimum edit distance: more than 4 (no pair "
+                            "within 4 edits; the nearest was not sought "
+                            "further)\ndetects: at least 4 edits (insertions, "
+                            "deletions or substitutions)\ncorrects: at least 2 "
+                            "edits\n"),
+            std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("closest reverse complement: more than 4 edits "
+                            "(the nearest was not sought further)\n"),
+            std::string::npos)
+      << text.str();
+  std::ostringstream json;
+  write_alphabet_check(check, CheckFormat::json, json);
+  EXPECT_NE(json.str().find("\"minimum_distance\": null, "
+                            "\"minimum_distance_above\": 4"),
+            std::string::npos)
+      << json.str();
+  EXPECT_NE(json.str().find("\"reverse_complement_distance_above\": 4"),
+            std::string::npos);
 }
 
 TEST(AlphabetCheck, DuplicatesRunsAndGcAsCountedHere) {

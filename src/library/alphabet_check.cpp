@@ -1,6 +1,7 @@
 #include "library/alphabet_check.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -31,6 +32,8 @@ struct PairFindings {
   std::vector<ListPair> below;
   uint64_t below_count = 0;
   std::map<int32_t, uint64_t> by_distance;
+  // No pair within this many edits; the nearest not sought further.
+  std::optional<int32_t> nearest_beyond;
 
   void take(const ListPair& pair, std::optional<int32_t> limit,
             bool histogram) {
@@ -62,31 +65,44 @@ struct PairFindings {
 };
 
 // Every pair i < j (or i <= j, `with_itself`), rows shared among the
-// workers; `distance(i, j)` is the pair's distance.
-PairFindings scan_every_pair(
-    std::size_t count, bool with_itself,
-    const std::function<int32_t(std::size_t, std::size_t)>& distance,
-    std::optional<int32_t> limit, bool histogram, const Engine& engine) {
+// workers; `distance(i, j)` is the pair's distance. Worker 0 tells
+// `progress` the share of the pairs done; what it throws stops the scan.
+template <typename Distance>
+PairFindings scan_every_pair(std::size_t count, bool with_itself,
+                             Distance distance, std::optional<int32_t> limit,
+                             bool histogram, const Engine& engine,
+                             const PairProgress& progress) {
   PairFindings all;
   std::mutex gather;
   std::atomic<std::size_t> next_row{0};
+  std::atomic<uint64_t> pairs_done{0};
+  const double pairs = static_cast<double>(count) * (count + 1) / 2;
+  StoppingProgress told(progress);
   constexpr std::size_t rows_per_share = 64;
   run_on_threads(
-      static_cast<std::size_t>(std::max(engine.workers, 1)), [&](std::size_t) {
+      static_cast<std::size_t>(std::max(engine.workers, 1)),
+      [&](std::size_t worker) {
         PairFindings found;
-        while (true) {
+        while (!told.stopped()) {
           const std::size_t first = next_row.fetch_add(rows_per_share);
           if (first >= count) break;
           const std::size_t last = std::min(first + rows_per_share, count);
+          uint64_t done = 0;
           for (std::size_t i = first; i < last; ++i) {
             for (std::size_t j = with_itself ? i : i + 1; j < count; ++j) {
               found.take({i, j, distance(i, j)}, limit, histogram);
             }
+            done += count - i;
+          }
+          pairs_done.fetch_add(done);
+          if (worker == 0) {
+            told.tell(static_cast<double>(pairs_done.load()) / pairs);
           }
         }
         const std::lock_guard<std::mutex> lock(gather);
         all.merge(found);
       });
+  told.rethrow();
   return all;
 }
 
@@ -281,13 +297,15 @@ int32_t edits_within(const std::vector<uint8_t>& a,
                      const std::vector<uint8_t>& b, int32_t bound) {
   const auto n = static_cast<int32_t>(a.size());
   const int32_t beyond = bound + 1;
-  std::vector<int32_t> row(static_cast<std::size_t>(n) + 1, beyond);
-  std::vector<int32_t> next(row.size(), beyond);
+  // (Words are at most longest_alphabet_list_word letters.)
+  std::array<int32_t, longest_alphabet_list_word + 1> row;
+  std::array<int32_t, longest_alphabet_list_word + 1> next;
+  std::fill(row.begin(), row.begin() + n + 1, beyond);
   for (int32_t j = 0; j <= std::min(n, bound); ++j) {
     row[static_cast<std::size_t>(j)] = j;
   }
   for (int32_t i = 1; i <= n; ++i) {
-    std::fill(next.begin(), next.end(), beyond);
+    std::fill(next.begin(), next.begin() + n + 1, beyond);
     if (i <= bound) next[0] = i;
     int32_t least = next[0];
     for (int32_t j = std::max(1, i - bound); j <= std::min(n, i + bound); ++j) {
@@ -304,104 +322,170 @@ int32_t edits_within(const std::vector<uint8_t>& a,
   return row[static_cast<std::size_t>(n)];
 }
 
-// The pairs within `within` edits, of a list with itself (i < j) or of
-// each word with the reverse complements (i <= j, `partners` the
-// complements): two words of one length within t edits are equal once the
-// right t letters are deleted from each, so only pairs sharing a form with
-// t letters deleted are measured, each word's partners gathered by one
-// worker. Nothing where the forms would take too much memory.
-std::optional<std::vector<ListPair>> pairs_within_edits(
-    const std::vector<std::vector<uint8_t>>& words,
-    const std::vector<std::vector<uint8_t>>* partners, int32_t within,
-    const Engine& engine) {
-  const std::size_t length = words.empty() ? 0 : words[0].size();
-  const auto t = static_cast<std::size_t>(within);
-  if (t > length) return std::nullopt;
-  uint64_t forms = 1;  // C(length, t) of each word
-  for (std::size_t i = 0; i < t; ++i) forms = forms * (length - i) / (i + 1);
-  const uint64_t sides = partners ? 2 : 1;
-  constexpr uint64_t most_forms = uint64_t{24} << 20;
-  if (forms * words.size() * sides > most_forms) return std::nullopt;
-  const auto per_word = static_cast<std::size_t>(forms);
-  struct Form {
-    uint64_t hash;
-    uint32_t word;
-    uint32_t side;  // 0: a word; 1: a reverse complement
-  };
-  std::vector<Form> all;
-  all.reserve(per_word * words.size() * sides);
-  std::vector<std::size_t> deleted(t);
-  for (uint32_t side = 0; side < sides; ++side) {
-    const auto& list = side == 0 ? words : *partners;
-    for (std::size_t w = 0; w < list.size(); ++w) {
-      for (std::size_t i = 0; i < t; ++i) deleted[i] = i;
-      while (true) {
-        uint64_t hash = 1469598103934665603ULL;
-        std::size_t next = 0;
-        for (std::size_t k = 0; k < length; ++k) {
-          if (next < t && deleted[next] == k) {
-            ++next;
-            continue;
-          }
-          hash = (hash ^ list[w][k]) * 1099511628211ULL;
+// Past these, the nearest pair under edits is not sought further: the
+// steps of every pair's full table, the pairs an index of parts meets, and
+// the steps of measuring them.
+constexpr double most_edit_steps = 2e10;
+constexpr double most_pairs_met = 1e9;
+constexpr double most_measuring_steps = 1e10;
+
+// The partners' parts at every shift within t letters of their places,
+// sorted by a hash of their letters: a word's own parts meet there the
+// partners that may lie within t edits.
+class PartIndex {
+ public:
+  PartIndex(const std::vector<std::vector<uint8_t>>& words,
+            const std::vector<std::vector<uint8_t>>& others, int32_t within,
+            int32_t parts)
+      : words_(words),
+        parts_(parts),
+        length_(static_cast<int32_t>(words[0].size())) {
+    for (std::size_t w = 0; w < others.size(); ++w) {
+      for (int32_t p = 0; p < parts; ++p) {
+        const int32_t size = place(p + 1) - place(p);
+        for (int32_t shift = -within; shift <= within; ++shift) {
+          const int32_t from = place(p) + shift;
+          if (from < 0 || from + size > length_) continue;
+          index_.push_back({key_of(others[w], p, from, from + size),
+                            static_cast<uint32_t>(w)});
         }
-        all.push_back({hash, static_cast<uint32_t>(w), side});
-        // The next set of t positions, in lexicographic order.
-        std::size_t i = t;
-        while (i > 0 && deleted[i - 1] == length - t + i - 1) --i;
-        if (i == 0) break;
-        ++deleted[i - 1];
-        for (std::size_t j = i; j < t; ++j) deleted[j] = deleted[j - 1] + 1;
+      }
+    }
+    std::sort(index_.begin(), index_.end(), [](const Entry& a, const Entry& b) {
+      return a.key != b.key ? a.key < b.key : a.word < b.word;
+    });
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      for (int32_t p = 0; p < parts; ++p) {
+        const auto [first, last] = met(i, p);
+        pairs_met_ += static_cast<double>(last - first);
       }
     }
   }
-  std::sort(all.begin(), all.end(),
-            [](const Form& a, const Form& b) { return a.hash < b.hash; });
-  // Each form's group of equal hashes, and where each word's forms stand.
-  std::vector<uint32_t> group_start(all.size());
-  std::vector<uint32_t> places(per_word * words.size());
-  std::vector<uint32_t> filled(words.size(), 0);
-  for (std::size_t p = 0; p < all.size(); ++p) {
-    group_start[p] = (p > 0 && all[p].hash == all[p - 1].hash)
-                         ? group_start[p - 1]
-                         : static_cast<uint32_t>(p);
-    if (all[p].side == 0) {
-      places[all[p].word * per_word + filled[all[p].word]++] =
-          static_cast<uint32_t>(p);
-    }
+
+  int32_t parts() const { return parts_; }
+  // How many partners the words' parts meet, counted with repeats.
+  double pairs_met() const { return pairs_met_; }
+
+  struct Entry {
+    uint64_t key;
+    uint32_t word;
+  };
+  // The partners word i's part p meets.
+  std::pair<std::vector<Entry>::const_iterator,
+            std::vector<Entry>::const_iterator>
+  met(std::size_t i, int32_t p) const {
+    const uint64_t key = key_of(words_[i], p, place(p), place(p + 1));
+    return std::equal_range(
+        index_.begin(), index_.end(), Entry{key, 0},
+        [](const Entry& a, const Entry& b) { return a.key < b.key; });
   }
+
+ private:
+  // Part p: letters from place(p) to place(p + 1).
+  int32_t place(int32_t p) const { return p * length_ / parts_; }
+
+  static uint64_t key_of(const std::vector<uint8_t>& word, int32_t part,
+                         int32_t from, int32_t to) {
+    uint64_t hash = 1469598103934665603ULL ^ static_cast<uint64_t>(part);
+    for (int32_t k = from; k < to; ++k) {
+      hash = (hash ^ word[static_cast<std::size_t>(k)]) * 1099511628211ULL;
+    }
+    return hash;
+  }
+
+  const std::vector<std::vector<uint8_t>>& words_;
+  int32_t parts_;
+  int32_t length_;
+  std::vector<Entry> index_;
+  double pairs_met_ = 0;
+};
+
+// The pairs within `within` edits, of a list with itself (i < j) or of
+// each word with the reverse complements (i <= j, `partners` the
+// complements). Cut into t + 1 parts, a word within t edits of another
+// keeps one part whole in it, at most t letters from that part's place
+// (each edit breaks one part at most): so only the pairs a part meets in a
+// PartIndex are measured, each word's by one worker. Where those are too
+// many to measure, t + 2 parts, of which two stay whole: only the pairs two
+// parts meet are measured. Nothing where the index or the pairs met would
+// cost more than every pair.
+std::optional<std::vector<ListPair>> pairs_within_edits(
+    const std::vector<std::vector<uint8_t>>& words,
+    const std::vector<std::vector<uint8_t>>* partners, int32_t within,
+    const Engine& engine, const PairProgress& progress) {
+  const auto length = static_cast<int32_t>(words.empty() ? 0 : words[0].size());
+  if (within + 1 > length) return std::nullopt;
+  const auto& others = partners != nullptr ? *partners : words;
+  const double count = static_cast<double>(words.size());
+  const double every_pair = count * count / 2;
+  const auto entries = [&](int32_t parts) {
+    return static_cast<double>(others.size()) * parts * (2 * within + 1);
+  };
+  if (entries(within + 1) > std::min(every_pair, 64e6)) return std::nullopt;
+  std::optional<PartIndex> chosen;
+  chosen.emplace(words, others, within, within + 1);
+  const double measuring = chosen->pairs_met() * length * (2 * within + 1);
+  // Where measuring the pairs met costs more than a quarter of one step a
+  // letter for every pair (a dense list: its test reaches both), t + 2.
+  const bool too_many =
+      measuring > std::min(most_measuring_steps, every_pair * length / 4);
+  if (too_many && within + 2 <= length / 3 && entries(within + 2) <= 64e6) {
+    chosen.emplace(words, others, within, within + 2);
+  } else if (measuring > most_edit_steps) {
+    return std::nullopt;
+  }
+  const PartIndex& index = *chosen;
+  if (index.pairs_met() > std::min(every_pair * length, most_pairs_met)) {
+    return std::nullopt;
+  }
+  const int32_t parts = index.parts();
+  const int32_t whole_parts = parts - within;
   std::vector<ListPair> pairs;
   std::mutex gather;
   std::atomic<std::size_t> next_word{0};
+  StoppingProgress told(progress);
   run_on_threads(
-      static_cast<std::size_t>(std::max(engine.workers, 1)), [&](std::size_t) {
+      static_cast<std::size_t>(std::max(engine.workers, 1)),
+      [&](std::size_t worker) {
         std::vector<ListPair> found;
+        // For each partner met: by how many of the word's parts, and the
+        // last part that met it (a part may meet it at several shifts).
+        std::vector<uint8_t> times(others.size(), 0);
+        std::vector<int32_t> last_part(others.size(), -1);
+        std::vector<uint32_t> touched;
         std::vector<uint32_t> candidates;
-        while (true) {
-          const std::size_t i = next_word.fetch_add(1);
-          if (i >= words.size()) break;
+        for (std::size_t i = next_word.fetch_add(1);
+             i < words.size() && !told.stopped(); i = next_word.fetch_add(1)) {
+          touched.clear();
           candidates.clear();
-          for (std::size_t k = 0; k < per_word; ++k) {
-            const uint32_t place = places[i * per_word + k];
-            for (std::size_t q = group_start[place];
-                 q < all.size() && all[q].hash == all[place].hash; ++q) {
-              const bool partner = all[q].side == (partners ? 1U : 0U);
-              const bool after = partners ? all[q].word >= i : all[q].word > i;
-              if (partner && after) candidates.push_back(all[q].word);
+          for (int32_t p = 0; p < parts; ++p) {
+            const auto [first, last] = index.met(i, p);
+            for (auto entry = first; entry != last; ++entry) {
+              const uint32_t j = entry->word;
+              const bool after = partners != nullptr ? j >= i : j > i;
+              if (!after || last_part[j] == p) continue;
+              if (last_part[j] < 0) touched.push_back(j);
+              last_part[j] = p;
+              if (++times[j] == whole_parts) candidates.push_back(j);
             }
           }
+          for (const uint32_t j : touched) {
+            times[j] = 0;
+            last_part[j] = -1;
+          }
           std::sort(candidates.begin(), candidates.end());
-          candidates.erase(std::unique(candidates.begin(), candidates.end()),
-                           candidates.end());
           for (const uint32_t j : candidates) {
-            const int32_t apart = edits_within(
-                words[i], partners ? (*partners)[j] : words[j], within);
+            const int32_t apart = edits_within(words[i], others[j], within);
             if (apart <= within) found.push_back({i, j, apart});
+          }
+          if (worker == 0 && i % 256 == 0) {
+            told.tell(static_cast<double>(i) / count);
           }
         }
         const std::lock_guard<std::mutex> lock(gather);
         pairs.insert(pairs.end(), found.begin(), found.end());
       });
+  told.rethrow();
   return pairs;
 }
 
@@ -410,26 +494,40 @@ std::optional<std::vector<ListPair>> pairs_within_edits(
 // forms grow too many.
 PairFindings edit_findings(const std::vector<std::vector<uint8_t>>& words,
                            const std::vector<std::vector<uint8_t>>* partners,
-                           std::optional<int32_t> limit, const Engine& engine) {
+                           std::optional<int32_t> limit, const Engine& engine,
+                           const PairProgress& progress) {
   const auto every_pair = [&] {
     return scan_every_pair(
         words.size(), partners != nullptr,
         [&](std::size_t i, std::size_t j) {
           return edit_distance(words[i], partners ? (*partners)[j] : words[j]);
         },
-        limit, false, engine);
+        limit, false, engine, progress);
   };
   PairFindings found;
   if (words.size() < (partners ? 1U : 2U)) return found;
+  // Every pair's full table costs count^2 / 2 * length^2 steps: past
+  // most_edit_steps (some seconds), the nearest pair is sought only as far
+  // as an index of parts finds it.
+  const auto length = static_cast<double>(words[0].size());
+  const auto count = static_cast<double>(words.size());
+  const bool every_pair_affordable =
+      count * count / 2 * length * length <= most_edit_steps;
   if (limit && *limit > 0) {
-    const auto pairs = pairs_within_edits(words, partners, *limit - 1, engine);
+    const auto pairs =
+        pairs_within_edits(words, partners, *limit - 1, engine, progress);
+    // (The pairs too close are counted whatever it costs.)
     if (!pairs) return every_pair();
     for (const ListPair& pair : *pairs) found.take(pair, limit, false);
   }
   if (found.nearest) return found;
-  const int32_t length = static_cast<int32_t>(words[0].size());
-  for (int32_t t = limit ? std::max(*limit, 0) : 0; t <= length; ++t) {
-    const auto pairs = pairs_within_edits(words, partners, t, engine);
+  for (int32_t t = limit ? std::max(*limit, 0) : 0;
+       t <= static_cast<int32_t>(length); ++t) {
+    const auto pairs = pairs_within_edits(words, partners, t, engine, progress);
+    if (!pairs && !every_pair_affordable) {
+      found.nearest_beyond = t - 1;
+      return found;
+    }
     if (!pairs) {
       found.nearest = every_pair().nearest;
       return found;
@@ -469,7 +567,7 @@ std::optional<ListPair> closest_by_letters(
                [&](std::size_t i, std::size_t j) {
                  return hamming_distance(list.words[i], images[j]);
                },
-               std::nullopt, false, engine)
+               std::nullopt, false, engine, progress)
         .nearest;
   }
   const auto partners = letters_as_bits(images, symbols, list.length);
@@ -525,8 +623,10 @@ DnaListFacts dna_facts(const AlphabetList& list, WordMetric metric,
   }
   const auto images = reverse_complements(list);
   if (metric == WordMetric::levenshtein) {
-    facts.closest_reverse_complement =
-        edit_findings(list.words, &images, std::nullopt, engine).nearest;
+    const PairFindings found =
+        edit_findings(list.words, &images, std::nullopt, engine, progress);
+    facts.closest_reverse_complement = found.nearest;
+    facts.reverse_complements_beyond = found.nearest_beyond;
   } else {
     facts.closest_reverse_complement =
         closest_by_letters(list, bits, counts, images, engine, progress);
@@ -632,8 +732,8 @@ AlphabetCheck check_alphabet_list(const AlphabetList& list, WordMetric metric,
                                   std::optional<int32_t> required_distance,
                                   const Engine& engine,
                                   const PairProgress& progress) {
-  AlphabetCheck check{&list, metric, std::nullopt, {}, 0, required_distance,
-                      {},    0,      std::nullopt};
+  AlphabetCheck check{&list, metric};
+  check.required_distance = required_distance;
   const std::optional<LettersAsBits> bits = letters_as_bits(
       list.words, static_cast<int32_t>(list.alphabet.size()), list.length);
   const LettersAsBits* as_bits = bits ? &*bits : nullptr;
@@ -649,11 +749,13 @@ AlphabetCheck check_alphabet_list(const AlphabetList& list, WordMetric metric,
     found = scan_every_pair(
         list.words.size(), false,
         [&](std::size_t i, std::size_t j) { return packed.distance(i, j); },
-        required_distance, true, engine);
+        required_distance, true, engine, progress);
   } else {
-    found = edit_findings(list.words, nullptr, required_distance, engine);
+    found =
+        edit_findings(list.words, nullptr, required_distance, engine, progress);
   }
   check.closest = found.nearest;
+  check.closest_beyond = found.nearest_beyond;
   check.distance_counts = std::move(found.by_distance);
   check.too_close = std::move(found.below);
   check.too_close_count = found.below_count;

@@ -65,6 +65,9 @@ struct DnaListFacts {
   std::size_t longest_run_word = 0;  // the first word with it
   // A word and the reverse complement of `second`, nearest first.
   std::optional<ListPair> closest_reverse_complement;
+  // Where none lies within this many edits and the nearest would take too
+  // long to seek further (long lists of long words): that many.
+  std::optional<int32_t> reverse_complements_beyond;
 };
 
 struct AlphabetCheck {
@@ -72,14 +75,17 @@ struct AlphabetCheck {
   WordMetric metric;
   // The nearest two words (by the metric), first by place; none for fewer
   // than two words.
-  std::optional<ListPair> closest;
+  std::optional<ListPair> closest = std::nullopt;
+  // Where no pair lies within this many edits and the nearest would take
+  // too long to seek further (long lists of long words): that many.
+  std::optional<int32_t> closest_beyond = std::nullopt;
   // Pairs by distance, every pair counted; for Hamming only.
-  std::map<int32_t, uint64_t> distance_counts;
+  std::map<int32_t, uint64_t> distance_counts = {};
   uint64_t duplicate_words = 0;  // distinct words standing more than once
-  std::optional<int32_t> required_distance;
-  std::vector<ListPair> too_close;  // the first listed_pairs, by place
+  std::optional<int32_t> required_distance = std::nullopt;
+  std::vector<ListPair> too_close = {};  // the first listed_pairs, by place
   uint64_t too_close_count = 0;
-  std::optional<DnaListFacts> dna;  // for the alphabet ACGT
+  std::optional<DnaListFacts> dna = std::nullopt;  // for the alphabet ACGT
 };
 
 // Checks the list, its pairs shared among the engine's workers; a long one

@@ -69,6 +69,17 @@ void write_text(const AlphabetCheck& check, std::ostream& out) {
     out << "corrects: "
         << plural(static_cast<uint64_t>(corrected_errors(distance)), error)
         << '\n';
+  } else if (check.closest_beyond) {
+    const int32_t beyond = *check.closest_beyond;
+    out << "more than " << beyond << " (no pair within "
+        << plural(static_cast<uint64_t>(beyond), error)
+        << "; the nearest was not sought further)\n";
+    out << "detects: at least "
+        << plural(static_cast<uint64_t>(detected_errors(beyond + 1)), error)
+        << " (insertions, deletions or substitutions)\n";
+    out << "corrects: at least "
+        << plural(static_cast<uint64_t>(corrected_errors(beyond + 1)), error)
+        << '\n';
   } else {
     out << (list.words.empty() ? "none (no words)\n"
                                : "none (a single word)\n");
@@ -101,6 +112,10 @@ void write_text(const AlphabetCheck& check, std::ostream& out) {
       out << "closest reverse complement: distance " << pair->distance << ", "
           << word_at(list, pair->first) << " and "
           << reverse_complement_text(list, pair->second) << '\n';
+    } else if (const auto beyond = dna.reverse_complements_beyond) {
+      out << "closest reverse complement: more than "
+          << plural(static_cast<uint64_t>(*beyond), error)
+          << " (the nearest was not sought further)\n";
     }
   }
   if (check.required_distance) {
@@ -131,6 +146,9 @@ void write_json(const AlphabetCheck& check, std::ostream& out) {
     out << check.closest->distance;
   } else {
     out << "null";
+  }
+  if (check.closest_beyond) {
+    out << ", \"minimum_distance_above\": " << *check.closest_beyond;
   }
   out << ", \"closest_pair\": " << json_pair_or_null(list, check.closest);
   if (check.closest) {
@@ -163,6 +181,10 @@ void write_json(const AlphabetCheck& check, std::ostream& out) {
       out << pair_text;
     } else {
       out << "null";
+    }
+    if (dna.reverse_complements_beyond) {
+      out << ", \"reverse_complement_distance_above\": "
+          << *dna.reverse_complements_beyond;
     }
   }
   if (check.required_distance) {

@@ -196,6 +196,10 @@ function summaryOf(answer) {
   if (answer.kind === 'check') {
     const unit = answer.alphabet ? `letters over ${answer.alphabet}` : 'bits';
     const errors = answer.alphabet ? (answer.edits ? 'edits' : 'letter errors') : 'bit errors';
+    if (answer.minimumAbove !== undefined && answer.minimumAbove !== null) {
+      return `${answer.words} words of ${answer.size} ${unit}; minimum distance more than ${answer.minimumAbove}` +
+        (answer.keeps ? '' : `; ${answer.tooClose} ${answer.tooClose === 1 ? 'pair' : 'pairs'} too close`);
+    }
     if (answer.minimumDistance === null) return `${answer.words} word of ${answer.size} ${unit}`;
     return `${answer.words} words of ${answer.size} ${unit}; minimum distance ${answer.minimumDistance}: ` +
       `detects ${answer.detects}, corrects ${answer.corrects} ${errors}` +

@@ -188,6 +188,7 @@ val alphabet_check_record(const AlphabetCheck& check) {
       check.too_close_count, keeps_required_distance(check));
   record.set("alphabet", check.list->alphabet);
   record.set("edits", check.metric == WordMetric::levenshtein);
+  record.set("minimumAbove", number_or_null(check.closest_beyond));
   return record;
 }
 
