@@ -326,6 +326,10 @@ std::vector<int32_t> search_from(const Neighbours& near,
   for (uint32_t member : solution.members()) local.queue(member);
   local.improve();
   std::vector<uint32_t> best_members = solution.members();
+  // Told every hundredth of the steps, or every few million steps where
+  // that is sooner (a front end stops the search through it).
+  const double tell_every =
+      std::min(0.01, 4e6 / static_cast<double>(search.steps));
   double told = 0;
   while (!solution.spent() &&
          static_cast<int64_t>(best_members.size()) < search.target) {
@@ -344,7 +348,7 @@ std::vector<int32_t> search_from(const Neighbours& near,
       }
       for (uint32_t member : best_members) solution.add(member);
     }
-    if (progress && solution.share_used() >= told + 0.01) {
+    if (progress && solution.share_used() >= told + tell_every) {
       told = solution.share_used();
       progress(told);
     }

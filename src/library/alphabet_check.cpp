@@ -78,7 +78,9 @@ PairFindings scan_every_pair(std::size_t count, bool with_itself,
   std::atomic<uint64_t> pairs_done{0};
   const double pairs = static_cast<double>(count) * (count + 1) / 2;
   StoppingProgress told(progress);
-  constexpr std::size_t rows_per_share = 64;
+  // Shares of about a million pairs: progress (and a stop) comes often.
+  const std::size_t rows_per_share = std::clamp<std::size_t>(
+      (std::size_t{1} << 20) / std::max<std::size_t>(count, 1), 1, 64);
   run_on_threads(
       static_cast<std::size_t>(std::max(engine.workers, 1)),
       [&](std::size_t worker) {

@@ -245,7 +245,8 @@ std::optional<PlacedLinear> placed_linear(const LinearAlphabetCode& linear,
 // (moved into a limited space) where one is larger, and the local search's
 // from the larger of those where that is larger still; each checked.
 void improve(AlphabetCode& code, const AlphabetSpace& space,
-             const BestEffort& effort, int64_t goal) {
+             const BestEffort& effort, int64_t goal,
+             const SweepProgress& progress) {
   const std::string greedy =
       code.seed
           ? "seed " + alphabet_word(*code.seed, code.alphabet, code.length)
@@ -293,7 +294,7 @@ void improve(AlphabetCode& code, const AlphabetSpace& space,
                            steps_per_effort_second),
       effort.seed, static_cast<int32_t>(std::min<int64_t>(goal, INT32_MAX))};
   std::vector<int32_t> found =
-      search_alphabet_locally(space, code.members, search);
+      search_alphabet_locally(space, code.members, search, progress);
   if (found.size() <= code.members.size()) return;
   std::ostringstream seconds;
   seconds << effort.seconds;
@@ -326,7 +327,8 @@ AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
         space.params().symbols, query.length, query.distance);
     int64_t goal = space.space_words();
     if (known && !space.constrained()) goal = std::min(goal, known->upper);
-    improve(code, space, *query.best, goal);
+    improve(code, space, *query.best, goal,
+            sweep_progress(progress, {query.length, query.distance}));
   }
   const std::vector<int32_t> excluded = distinct_sorted(query.excluded);
   code.space =
@@ -373,7 +375,10 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
     }
     AlphabetCode code =
         grown_code(space, query.alphabet, seed, false, std::nullopt);
-    if (query.best) improve(code, space, *query.best, query.count);
+    if (query.best) {
+      improve(code, space, *query.best, query.count,
+              sweep_progress(progress, {size, query.distance}));
+    }
     if (static_cast<int64_t>(code.members.size()) < query.count) continue;
     code.words_asked = query.count;
     code.code_size = static_cast<int32_t>(code.members.size());
@@ -439,7 +444,9 @@ CodeTable find_alphabet_table(const AlphabetTableQuery& query,
                                        false, std::nullopt);
         int64_t goal = space.space_words();
         if (known) goal = std::min(goal, known->upper);
-        improve(code, space, *query.best, goal);
+        improve(code, space, *query.best, goal,
+                sweep_progress(progress, {size, static_cast<int32_t>(distance),
+                                          cell, cells}));
         entry.method = code.built_by->method;
         if (entry.method != BuildMethod::greedy) {
           entry.best =

@@ -314,6 +314,35 @@ def test_ctrl_c_stops_a_long_check():
     timer.join()
 
 
+def random_barcodes(count, length):
+    rng = random.Random(2)
+    return ["".join(rng.choice("ACGT") for _ in range(length))
+            for _ in range(count)]
+
+
+# Searches and checks that take minutes stop within a second of Ctrl-C: the
+# local searches of bits and of letters, and the checks of letters (their
+# lists made before the interrupt is set).
+@pytest.mark.parametrize("make_call", [
+    lambda: lambda: hc.best_code(16, 3, method="best", effort=600),
+    lambda: lambda: hc.alphabet_code(8, 3, "ACGT", best=True, effort=600),
+    lambda: (lambda words: lambda: hc.check_words(
+        words, "ACGT", metric="levenshtein"))(random_barcodes(100_000, 30)),
+    lambda: (lambda words: lambda: hc.check_words(words, "ACGT"))(
+        random_barcodes(150_000, 30)),
+], ids=["bits-local-search", "letters-local-search", "edit-check",
+        "letter-check"])
+def test_ctrl_c_stops_every_long_call(make_call):
+    call = make_call()
+    timer = threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        call()
+    assert time.monotonic() - start < 2.0
+    timer.join()
+
+
 def test_two_threads_search_at_once():
     cases = [(16, 5), (15, 3)]
     alone = [hc.seed_counts(s, d, threads=1) for s, d in cases]
