@@ -76,7 +76,8 @@ PairFindings scan_every_pair(std::size_t count, bool with_itself,
   std::mutex gather;
   std::atomic<std::size_t> next_row{0};
   std::atomic<uint64_t> pairs_done{0};
-  const double pairs = static_cast<double>(count) * (count + 1) / 2;
+  const double pairs =
+      static_cast<double>(count) * static_cast<double>(count + 1) / 2;
   StoppingProgress told(progress);
   // Shares of about a million pairs: progress (and a stop) comes often.
   const std::size_t rows_per_share = std::clamp<std::size_t>(

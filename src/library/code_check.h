@@ -54,7 +54,7 @@ struct CodeCheck {
 // most_words_counted_by_pairs of words longer than most_counted_bits, only
 // the near pairs' unless `every_pair_counted`. A long list tells `progress`
 // the share of its pairs done.
-PairStats pair_stats(const WordList& list, int32_t close_below,
+PairStats pair_stats(const WordList& whole, int32_t close_below,
                      const Engine& engine, const PairProgress& progress,
                      bool every_pair_counted);
 
