@@ -106,28 +106,6 @@ tables() {
     "--distance 3\` | $(wall_seconds "$build/hamming-codes" --check \
       "$scratch/barcodes.fa" --alphabet ACGT --metric levenshtein \
       --distance 3) |"
-  # Random lists, the same on every run: 100,000 words of N letters.
-  random_words() {
-    awk -v n="$1" -v letters="$2" 'BEGIN { srand(7); for (i = 0; i < 100000; ++i) {
-      w = ""; for (k = 0; k < n; ++k) w = w substr(letters, int(rand() * length(letters)) + 1, 1)
-      print w } }'
-  }
-  random_words 10 ACGT >"$scratch/dna10.txt"
-  random_words 20 01 >"$scratch/bits20.txt"
-  random_words 20 ACGT >"$scratch/dna20.txt"
-  random_words 30 ACGT >"$scratch/dna30.txt"
-  echo "| \`--check\` 100,000 random words of 20 bits | $(wall_seconds \
-    "$build/hamming-codes" --check "$scratch/bits20.txt") |"
-  echo "| \`--check\` 100,000 random words of 10 letters, \`--alphabet ACGT\`" \
-    "| $(wall_seconds "$build/hamming-codes" --check "$scratch/dna10.txt" \
-      --alphabet ACGT) |"
-  echo "| \`--check\` 100,000 random words of 20 letters, \`--metric" \
-    "levenshtein\` | $(wall_seconds "$build/hamming-codes" --check \
-      "$scratch/dna20.txt" --alphabet ACGT --metric levenshtein) |"
-  echo "| \`--check\` 100,000 random words of 30 letters, \`--metric" \
-    "levenshtein\` (nearest sought to 3 edits) | $(wall_seconds \
-      "$build/hamming-codes" --check "$scratch/dna30.txt" --alphabet ACGT \
-      --metric levenshtein) |"
 }
 
 if [[ -z $write ]]; then

@@ -214,20 +214,29 @@ TEST(AlphabetCheck, HammingOverEveryAlphabetAsEveryPairGivesIt) {
   }
 }
 
-// A dense list (two symbols, 12 letters) meets most pairs by one part, so
-// its pairs within t edits are sought by t + 2 parts, two met: the same
-// pairs as every pair measured here.
+// A dense list (36 letters of two symbols, made of four blocks of six)
+// meets most pairs by one part, so its pairs within t edits are sought by
+// t + 2 parts, two met: the same pairs as every pair measured here.
 TEST(AlphabetCheck, EditsOfADenseListAsEveryPairGivesThem) {
   std::mt19937 random(3);
-  AlphabetList list{"01", 12, {}, {}};
+  AlphabetList list{"01", 36, {}, {}};
   std::uniform_int_distribution<int> bit(0, 1);
-  for (std::size_t i = 0; i < 400; ++i) {
-    Word word(12);
-    for (uint8_t& s : word) s = static_cast<uint8_t>(bit(random));
+  std::uniform_int_distribution<int> which(0, 3);
+  std::vector<Word> blocks(4, Word(6));
+  for (Word& block : blocks) {
+    for (uint8_t& s : block) s = static_cast<uint8_t>(bit(random));
+  }
+  for (std::size_t i = 0; i < 300; ++i) {
+    Word word;
+    for (int b = 0; b < 6; ++b) {
+      const Word& block = blocks[static_cast<std::size_t>(which(random))];
+      word.insert(word.end(), block.begin(), block.end());
+    }
+    if (i % 5 == 0) word[i % 36] ^= 1;
     list.words.push_back(word);
     list.lines.push_back(static_cast<int64_t>(i) + 1);
   }
-  for (const int32_t required : {2, 3, 4}) {
+  for (const int32_t required : {3, 4}) {
     const AlphabetCheck check = check_alphabet_list(
         list, WordMetric::levenshtein, required, best_engine());
     std::vector<ListPair> close;

@@ -325,6 +325,110 @@ int32_t edits_within(const std::vector<uint8_t>& a,
   return row[static_cast<std::size_t>(n)];
 }
 
+// The pairs within `within` edits as pairs_within_edits finds them, for
+// short words: two words of one length within t edits are equal once the
+// right t letters are deleted from each, so only pairs sharing a form with
+// t letters deleted are measured, each word's partners gathered by one
+// worker. Nothing where the forms would take too much memory.
+std::optional<std::vector<ListPair>> pairs_by_deleted_forms(
+    const std::vector<std::vector<uint8_t>>& words,
+    const std::vector<std::vector<uint8_t>>* partners, int32_t within,
+    const Engine& engine) {
+  const std::size_t length = words.empty() ? 0 : words[0].size();
+  const auto t = static_cast<std::size_t>(within);
+  if (t > length) return std::nullopt;
+  uint64_t forms = 1;  // C(length, t) of each word
+  for (std::size_t i = 0; i < t; ++i) forms = forms * (length - i) / (i + 1);
+  const uint64_t sides = partners ? 2 : 1;
+  constexpr uint64_t most_forms = uint64_t{24} << 20;
+  // (Past a few hundred forms a word, the index of parts costs less.)
+  constexpr uint64_t most_forms_a_word = 256;
+  if (forms > most_forms_a_word || forms * words.size() * sides > most_forms) {
+    return std::nullopt;
+  }
+  const auto per_word = static_cast<std::size_t>(forms);
+  struct Form {
+    uint64_t hash;
+    uint32_t word;
+    uint32_t side;  // 0: a word; 1: a reverse complement
+  };
+  std::vector<Form> all;
+  all.reserve(per_word * words.size() * sides);
+  std::vector<std::size_t> deleted(t);
+  for (uint32_t side = 0; side < sides; ++side) {
+    const auto& list = side == 0 ? words : *partners;
+    for (std::size_t w = 0; w < list.size(); ++w) {
+      for (std::size_t i = 0; i < t; ++i) deleted[i] = i;
+      while (true) {
+        uint64_t hash = 1469598103934665603ULL;
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < length; ++k) {
+          if (next < t && deleted[next] == k) {
+            ++next;
+            continue;
+          }
+          hash = (hash ^ list[w][k]) * 1099511628211ULL;
+        }
+        all.push_back({hash, static_cast<uint32_t>(w), side});
+        // The next set of t positions, in lexicographic order.
+        std::size_t i = t;
+        while (i > 0 && deleted[i - 1] == length - t + i - 1) --i;
+        if (i == 0) break;
+        ++deleted[i - 1];
+        for (std::size_t j = i; j < t; ++j) deleted[j] = deleted[j - 1] + 1;
+      }
+    }
+  }
+  std::sort(all.begin(), all.end(),
+            [](const Form& a, const Form& b) { return a.hash < b.hash; });
+  // Each form's group of equal hashes, and where each word's forms stand.
+  std::vector<uint32_t> group_start(all.size());
+  std::vector<uint32_t> places(per_word * words.size());
+  std::vector<uint32_t> filled(words.size(), 0);
+  for (std::size_t p = 0; p < all.size(); ++p) {
+    group_start[p] = (p > 0 && all[p].hash == all[p - 1].hash)
+                         ? group_start[p - 1]
+                         : static_cast<uint32_t>(p);
+    if (all[p].side == 0) {
+      places[all[p].word * per_word + filled[all[p].word]++] =
+          static_cast<uint32_t>(p);
+    }
+  }
+  std::vector<ListPair> pairs;
+  std::mutex gather;
+  std::atomic<std::size_t> next_word{0};
+  run_on_threads(
+      static_cast<std::size_t>(std::max(engine.workers, 1)), [&](std::size_t) {
+        std::vector<ListPair> found;
+        std::vector<uint32_t> candidates;
+        while (true) {
+          const std::size_t i = next_word.fetch_add(1);
+          if (i >= words.size()) break;
+          candidates.clear();
+          for (std::size_t k = 0; k < per_word; ++k) {
+            const uint32_t place = places[i * per_word + k];
+            for (std::size_t q = group_start[place];
+                 q < all.size() && all[q].hash == all[place].hash; ++q) {
+              const bool partner = all[q].side == (partners ? 1U : 0U);
+              const bool after = partners ? all[q].word >= i : all[q].word > i;
+              if (partner && after) candidates.push_back(all[q].word);
+            }
+          }
+          std::sort(candidates.begin(), candidates.end());
+          candidates.erase(std::unique(candidates.begin(), candidates.end()),
+                           candidates.end());
+          for (const uint32_t j : candidates) {
+            const int32_t apart = edits_within(
+                words[i], partners ? (*partners)[j] : words[j], within);
+            if (apart <= within) found.push_back({i, j, apart});
+          }
+        }
+        const std::lock_guard<std::mutex> lock(gather);
+        pairs.insert(pairs.end(), found.begin(), found.end());
+      });
+  return pairs;
+}
+
 // Past these, the nearest pair under edits is not sought further: the
 // steps of every pair's full table, the pairs an index of parts meets, and
 // the steps of measuring them.
@@ -416,6 +520,10 @@ std::optional<std::vector<ListPair>> pairs_within_edits(
     const std::vector<std::vector<uint8_t>>& words,
     const std::vector<std::vector<uint8_t>>* partners, int32_t within,
     const Engine& engine, const PairProgress& progress) {
+  // Short words have few forms with t letters deleted: pairs sharing one.
+  if (auto by_forms = pairs_by_deleted_forms(words, partners, within, engine)) {
+    return by_forms;
+  }
   const auto length = static_cast<int32_t>(words.empty() ? 0 : words[0].size());
   if (within + 1 > length) return std::nullopt;
   const auto& others = partners != nullptr ? *partners : words;
