@@ -613,8 +613,8 @@ TEST(HammingCodes, ACheckpointServesItsQuestionInAnyOrder) {
   const ProgramRun first = codes(
       {"10", "4", "--weight", "4", "--exclude", "3", "--checkpoint", path});
   ASSERT_EQ(first.exit_status, 0) << first.err;
-  const ProgramRun again = codes({"--checkpoint", path, "--exclude", "3",
-                                  "--weight", "4", "10", "4"});
+  const ProgramRun again = codes(
+      {"--checkpoint", path, "--exclude", "3", "--weight", "4", "10", "4"});
   EXPECT_EQ(again.exit_status, 0) << again.err;
   EXPECT_EQ(again.out, first.out);
   const ProgramRun other = codes(
