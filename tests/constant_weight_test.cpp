@@ -174,7 +174,7 @@ TEST(BalancedWords, EvenLoadsWhereTheyExist) {
   const auto blocks = steiner_system(3, 4, 16);
   ASSERT_TRUE(blocks);
   const std::vector<int32_t> members(blocks->begin(), blocks->end());
-  const BalancedWords chosen = balanced_words(members, {}, 100, 16);
+  const BalancedWords chosen = balanced_words(members, {}, 100, bit_uses(16));
   ASSERT_EQ(chosen.words.size(), 100U);
   EXPECT_TRUE(std::is_sorted(chosen.words.begin(), chosen.words.end()));
   EXPECT_TRUE(std::includes(members.begin(), members.end(),
@@ -190,9 +190,9 @@ TEST(BalancedWords, EvenLoadsWhereTheyExist) {
   EXPECT_EQ(chosen.use.most, 25);
 
   const int32_t start = members.back();
-  const BalancedWords kept = balanced_words(members, {start}, 30, 16);
+  const BalancedWords kept = balanced_words(members, {start}, 30, bit_uses(16));
   EXPECT_TRUE(std::binary_search(kept.words.begin(), kept.words.end(), start));
   const std::vector<int32_t> first(members.begin(), members.begin() + 30);
-  const BitUse plain = bit_use(first, 16);
+  const BitUse plain = use_range(bit_loads(first, 16));
   EXPECT_LE(kept.use.most - kept.use.fewest, plain.most - plain.fewest);
 }

@@ -666,6 +666,91 @@ TEST(Alphabet, BarcodesKeepEveryDnaRule) {
   }
 }
 
+// K barcodes of the length the lab needs: --size fixes it, with the DNA
+// rules, start and excluded words and an even use of every letter at every
+// position; each answer re-read and counted here.
+TEST(Alphabet, WordsOfTheLengthAsked) {
+  const ProgramRun ordered =
+      codes({"--words", "96", "3", "--alphabet", "ACGT", "--size", "8", "--gc",
+             "40-60%", "--max-run", "2", "--reverse-complement", "--format",
+             "fasta"});
+  ASSERT_EQ(ordered.exit_status, 0) << ordered.err;
+  std::vector<std::string> barcodes;
+  for (const std::string& line : lines_of(ordered.out)) {
+    if (line[0] != '>') barcodes.push_back(line);
+  }
+  ASSERT_EQ(barcodes.size(), 96U);
+  for (const std::string& word : barcodes) {
+    EXPECT_EQ(word.size(), 8U);
+    EXPECT_TRUE(gc_count(word) >= 3 && gc_count(word) <= 5) << word;
+    EXPECT_LE(longest_run(word), 2) << word;
+    for (const std::string& other : barcodes) {
+      if (&other != &word) {
+        EXPECT_GE(letters_apart(word, other), 3);
+      }
+      EXPECT_GE(letters_apart(word, reverse_complement(other)), 3);
+    }
+  }
+
+  const ProgramRun limited =
+      codes({"--words", "12", "3", "--alphabet", "ACGT", "--size", "6",
+             "--include", "TTTTTT,GGGAAA", "--exclude", "AAAAAA-AAATTT",
+             "--balanced", "--format", "json"});
+  ASSERT_EQ(limited.exit_status, 0) << limited.err;
+  const ProgramRun text = codes({"--words", "12", "3", "--alphabet", "ACGT",
+                                 "--size", "6", "--include", "TTTTTT,GGGAAA",
+                                 "--exclude", "AAAAAA-AAATTT", "--balanced"});
+  std::vector<std::string> words;
+  for (const std::string& line : lines_of(text.out)) {
+    const std::string first = line.substr(0, line.find(' '));
+    if (first.size() == 6 &&
+        first.find_first_not_of("ACGT") == std::string::npos) {
+      words.push_back(first);
+    }
+  }
+  ASSERT_EQ(words.size(), 12U) << text.out;
+  EXPECT_NE(std::find(words.begin(), words.end(), "TTTTTT"), words.end());
+  EXPECT_NE(std::find(words.begin(), words.end(), "GGGAAA"), words.end());
+  int fewest = 12;
+  int most = 0;
+  for (std::size_t position = 0; position < 6; ++position) {
+    for (const char letter : std::string("ACGT")) {
+      const int use = static_cast<int>(std::count_if(
+          words.begin(), words.end(),
+          [&](const auto& word) { return word[position] == letter; }));
+      fewest = std::min(fewest, use);
+      most = std::max(most, use);
+    }
+  }
+  for (const std::string& word : words) {
+    EXPECT_FALSE(word.compare(0, 3, "AAA") == 0) << word;  // excluded
+    for (const std::string& other : words) {
+      if (&other != &word) {
+        EXPECT_GE(letters_apart(word, other), 3);
+      }
+    }
+  }
+  EXPECT_NE(text.out.find("each letter at each position in " +
+                          std::to_string(fewest) + " to " +
+                          std::to_string(most) + " words\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(
+      limited.out.find("\"letter_use_fewest\": " + std::to_string(fewest) +
+                       ", \"letter_use_most\": " + std::to_string(most)),
+      std::string::npos)
+      << limited.out;
+  // (The first 12 words of the code use a letter 0 to 10 times.)
+  EXPECT_LE(most - fewest, 2);
+
+  const ProgramRun none =
+      codes({"--words", "2000", "3", "--alphabet", "ACGT", "--size", "5"});
+  EXPECT_EQ(none.exit_status, 1);
+  EXPECT_EQ(none.err,
+            "hamming-codes: no code of 5 letters holds 2000 words at "
+            "distance 3 by this search\n");
+}
+
 // A barcode list checked as a lab keeps it (FASTA, one name a record), by
 // substitutions and by edits; a required distance broken is exit status 1.
 TEST(Alphabet, BarcodeListsAreChecked) {
@@ -983,8 +1068,24 @@ TEST(Alphabet, BadAlphabetsAndOptionsAreUsageErrors) {
            {{"4", "3", "--alphabet", "ACGT", "--exclude", "TTTT-AAAA"},
             "--exclude range runs backwards: 'TTTT-AAAA'"},
            {{"--words", "5", "3", "--alphabet", "ACGT", "--include", "AAAA"},
-            "--include with --alphabet goes with a single code (its words "
-            "have SIZE letters)"},
+            "--include with --alphabet and --words goes with --size (its "
+            "words have SIZE letters)"},
+           {{"--table", "5", "3", "--alphabet", "ACGT", "--exclude", "AAAA"},
+            "--exclude with --alphabet goes with a single code or --words "
+            "--size (its words have SIZE letters)"},
+           {{"--words", "5", "3", "--alphabet", "ACGT", "--size", "13"},
+            "size must be 0 to 12 with 4 symbols: 13"},
+           {{"--words", "5", "3", "--alphabet", "ACGT", "--size", "4",
+             "--include", "AAAAA"},
+            "--include needs words of 4 symbols of ACGT: 'AAAAA'"},
+           {{"5", "3", "--alphabet", "ACGT", "--size", "5"},
+            "--size with --alphabet goes with --words (a code's size is its "
+            "first operand)"},
+           {{"5", "3", "--alphabet", "ACGT", "--balanced"},
+            "--balanced goes with --words"},
+           {{"--words", "5", "3", "--alphabet", "ACGT", "--weight", "2"},
+            "--weight does not go with --alphabet (a weight counts the 1 "
+            "bits of words of bits)"},
            {{"4", "3", "--alphabet", "ACGT", "--name", "bc"},
             "--name with --alphabet goes with --format fasta"}}) {
     const ProgramRun run = codes(args);

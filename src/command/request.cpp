@@ -481,6 +481,32 @@ std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
   return ranges;
 }
 
+// The words of --exclude, as a set.
+std::vector<int32_t> excluded_words_of(const ParsedArgs& parsed,
+                                       const std::string& alphabet,
+                                       int32_t length) {
+  const auto text = parsed.value("--exclude");
+  if (!text) return {};
+  return words_of_ranges(
+      alphabet_ranges_or_fail("--exclude", *text, alphabet, length));
+}
+
+// The words of --include, in the order given.
+std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
+                                    const std::string& alphabet,
+                                    int32_t length) {
+  std::vector<int32_t> words;
+  const auto text = parsed.value("--include");
+  if (!text) return words;
+  for (const WordRange& range :
+       alphabet_ranges_or_fail("--include", *text, alphabet, length)) {
+    for (int64_t word = range.first; word <= range.last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+  }
+  return words;
+}
+
 // A check of a list of words over an alphabet, by Hamming's or
 // Levenshtein's distance.
 AlphabetCheckRequest alphabet_check_request(const ParsedArgs& parsed,
@@ -533,10 +559,18 @@ Request alphabet_request(const ParsedArgs& parsed, Mode mode,
   if (parsed.has("--metric")) {
     throw UsageError("--metric goes with --check");
   }
-  for (const char* option : {"--weight", "--balanced", "--size"}) {
-    if (parsed.has(option)) {
-      throw UsageError(std::string(option) + " does not go with --alphabet");
-    }
+  if (parsed.has("--weight")) {
+    throw UsageError(
+        "--weight does not go with --alphabet (a weight counts the 1 bits of "
+        "words of bits)");
+  }
+  if (parsed.has("--balanced") && mode != Mode::words) {
+    throw UsageError("--balanced goes with --words");
+  }
+  if (parsed.has("--size") && mode != Mode::words) {
+    throw UsageError(
+        "--size with --alphabet goes with --words (a code's size is its "
+        "first operand)");
   }
   if (parsed.has("--best") && parsed.has("--seed")) {
     throw UsageError(
@@ -552,10 +586,15 @@ Request alphabet_request(const ParsedArgs& parsed, Mode mode,
     }
   }
   for (const char* option : {"--exclude", "--include"}) {
-    if (parsed.has(option) && mode != Mode::code) {
+    if (parsed.has(option) && mode == Mode::table) {
       throw UsageError(std::string(option) +
-                       " with --alphabet goes with a single code (its words "
-                       "have SIZE letters)");
+                       " with --alphabet goes with a single code or --words "
+                       "--size (its words have SIZE letters)");
+    }
+    if (parsed.has(option) && mode == Mode::words && !parsed.has("--size")) {
+      throw UsageError(std::string(option) +
+                       " with --alphabet and --words goes with --size (its "
+                       "words have SIZE letters)");
     }
   }
   const CodeFormat format =
@@ -581,15 +620,26 @@ Request alphabet_request(const ParsedArgs& parsed, Mode mode,
     const int32_t count = whole_number(*parsed.value("--words"), "--words");
     obeyed("--words", *parsed.value("--words"),
            [&] { check_word_count(count); });
-    const int32_t longest = longest_alphabet_size(
-        static_cast<int32_t>(alphabet.size()), largest_size);
-    return AlphabetWordsRequest{
-        {alphabet, count, operand_number(operands[0], "distance"),
-         dna_rules_of(parsed, alphabet, longest), best_effort_of(parsed),
-         longest},
-        format,
-        std::move(name),
-        checkpoint_of(parsed)};
+    AlphabetWordsQuery query{alphabet, count,
+                             operand_number(operands[0], "distance")};
+    query.longest = longest_alphabet_size(static_cast<int32_t>(alphabet.size()),
+                                          largest_size);
+    if (const auto size = parsed.value("--size")) {
+      const int32_t length = whole_number(*size, "size");
+      obeyed("--size", *size, [&] { check_size(length, largest_size); });
+      fits(static_cast<int32_t>(alphabet.size()), length, *size);
+      query.shortest = length;
+      query.longest = length;
+      query.dna = dna_rules_of(parsed, alphabet, length, true);
+      query.excluded = excluded_words_of(parsed, alphabet, length);
+      query.start_words = start_words_of(parsed, alphabet, length);
+    } else {
+      query.dna = dna_rules_of(parsed, alphabet, *query.longest);
+    }
+    query.best = best_effort_of(parsed);
+    query.balanced = parsed.has("--balanced");
+    return AlphabetWordsRequest{std::move(query), format, std::move(name),
+                                checkpoint_of(parsed)};
   }
   if (mode == Mode::table) {
     const Range sizes = number_range(operands[0], "size");
@@ -630,19 +680,8 @@ Request alphabet_request(const ParsedArgs& parsed, Mode mode,
                        " symbols of " + alphabet + ": " + quoted(*seed));
     }
   }
-  if (const auto text = parsed.value("--exclude")) {
-    query.excluded = words_of_ranges(
-        alphabet_ranges_or_fail("--exclude", *text, alphabet, size));
-  }
-  if (const auto text = parsed.value("--include")) {
-    // (In the order given.)
-    for (const WordRange& range :
-         alphabet_ranges_or_fail("--include", *text, alphabet, size)) {
-      for (int64_t word = range.first; word <= range.last; ++word) {
-        query.start_words.push_back(static_cast<int32_t>(word));
-      }
-    }
-  }
+  query.excluded = excluded_words_of(parsed, alphabet, size);
+  query.start_words = start_words_of(parsed, alphabet, size);
   // (SearchError for start words the space cannot hold, or a seed outside
   // it)
   const AlphabetSpace space = alphabet_space(query);

@@ -351,10 +351,18 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
   const int32_t longest =
       std::min(longest_alphabet_size(symbols),
                query.longest.value_or(longest_alphabet_size(symbols)));
+  const bool one_size = query.shortest == longest;
+  if (!one_size && (!query.excluded.empty() || !query.start_words.empty())) {
+    throw QueryError(
+        "excluded and start words are words of one size: give the size");
+  }
   check_dna_rules(query.alphabet, query.dna, longest);
-  for (int32_t size = 0; size <= longest; ++size) {
-    const AlphabetSpace space = limited_space(
-        query.alphabet, {symbols, size, query.distance}, query.dna, {}, {});
+  if (one_size) check_gc_window_holds(query.dna, longest);
+  const std::vector<int32_t> excluded = distinct_sorted(query.excluded);
+  for (int32_t size = query.shortest; size <= longest; ++size) {
+    const AlphabetSpace space =
+        limited_space(query.alphabet, {symbols, size, query.distance},
+                      query.dna, excluded, query.start_words);
     if (space.space_words() < query.count) continue;
     // No code of this size holds K words (the rules only take words away):
     // nothing to sweep.
@@ -382,23 +390,36 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
     if (static_cast<int64_t>(code.members.size()) < query.count) continue;
     code.words_asked = query.count;
     code.code_size = static_cast<int32_t>(code.members.size());
-    code.members.resize(static_cast<std::size_t>(query.count));
+    const auto k = static_cast<std::size_t>(query.count);
+    if (query.balanced) {
+      const BalancedWords chosen = balanced_words(
+          code.members, query.start_words, k, letter_uses(symbols, size));
+      code.members = chosen.words;
+      code.letter_use = chosen.use;
+    } else {
+      code.members = first_words(code.members, query.start_words, k);
+    }
     code.actual_min_distance = smallest_distance(space, code.members);
-    code.space = summary_of(space, query.dna, 0);
+    code.space = summary_of(
+        space, query.dna,
+        static_cast<int32_t>(std::count_if(
+            excluded.begin(), excluded.end(),
+            [&](int32_t word) { return word < space.word_count(); })));
     const KnownCodes& known = KnownCodes::built_in();
     code.known = known.alphabet_size_of(symbols, size, query.distance);
     if (!space.constrained()) raise_known_to_code(code);
-    if (!query.dna.any() && size > 0) {
+    if (!query.dna.any() && excluded.empty() && size > 0) {
       const auto fewer =
           known.alphabet_size_of(symbols, size - 1, query.distance);
       if (fewer && fewer->upper < query.count) code.one_letter_fewer = fewer;
     }
     return code;
   }
-  throw NoAnswer("no size up to " + std::to_string(longest) + " holds " +
-                 std::to_string(query.count) +
-                 (query.count == 1 ? " word" : " words") + " at distance " +
-                 std::to_string(query.distance) + " by this search");
+  throw NoAnswer(
+      (one_size ? "no code of " + std::to_string(longest) + " letters holds "
+                : "no size up to " + std::to_string(longest) + " holds ") +
+      std::to_string(query.count) + (query.count == 1 ? " word" : " words") +
+      " at distance " + std::to_string(query.distance) + " by this search");
 }
 
 CodeTable find_alphabet_table(const AlphabetTableQuery& query,

@@ -69,6 +69,9 @@ struct AlphabetCode {
   // which proves n letters the fewest.
   std::optional<KnownSize> one_letter_fewer = std::nullopt;
   std::optional<BuiltBy> built_by = std::nullopt;  // with the best method
+  // For balanced words: how many of them use the least and the most used
+  // letter of any position.
+  std::optional<BitUse> letter_use = std::nullopt;
 };
 
 // The space of the query: RuleError for an unsound alphabet or DNA rules,
@@ -82,10 +85,13 @@ AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
                                 const Engine& engine,
                                 const QueryProgress& progress = {});
 
-// K words at the distance: the smallest size (up to the engine's limit for
-// the alphabet) at which some seed's code has K members, the K smallest
-// members of the smallest such seed's code. Throws NoAnswer when no size
-// holds them, QueryError for K below 1.
+// K words at the distance: the smallest size (from `shortest` up to the
+// engine's limit for the alphabet) at which some seed's code has K members,
+// from the smallest such seed: its start words first, then the smallest
+// other members, or with `balanced` the K members that use every letter at
+// every position most evenly. Throws NoAnswer when no size holds them,
+// QueryError for K below 1, and for excluded or start words (numbers of
+// words of one size) unless shortest and longest are that size.
 struct AlphabetWordsQuery {
   std::string alphabet;
   int32_t count;
@@ -96,6 +102,10 @@ struct AlphabetWordsQuery {
   std::optional<BestEffort> best = std::nullopt;
   // The longest words looked at; none: as long as the engine searches.
   std::optional<int32_t> longest = std::nullopt;
+  int32_t shortest = 0;
+  std::vector<int32_t> excluded = {};
+  std::vector<int32_t> start_words = {};  // in the order given
+  bool balanced = false;
 };
 AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
                                  const Engine& engine,

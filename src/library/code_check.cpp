@@ -185,16 +185,7 @@ CodeCheck check_code(const WordList& list,
   }
   const auto [fewest_ones, most_ones] = weight_range(check);
   if (!list.words.empty() && fewest_ones == most_ones) {
-    std::vector<int64_t> loads(static_cast<std::size_t>(list.size), 0);
-    for (uint64_t word : list.words) {
-      for (int32_t bit = 0; bit < list.size; ++bit) {
-        loads[static_cast<std::size_t>(bit)] +=
-            static_cast<int64_t>((word >> bit) & 1U);
-      }
-    }
-    const auto [least, most] = std::minmax_element(loads.begin(), loads.end());
-    check.bit_use =
-        BitUse{static_cast<int32_t>(*least), static_cast<int32_t>(*most)};
+    check.bit_use = use_range(bit_loads(list.words, list.size));
   }
   // Against the distance the list must keep where one is asked, else its
   // own.

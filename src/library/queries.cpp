@@ -38,40 +38,22 @@ void note_shortest_known(FoundCode& code) {
   }
 }
 
-// The K words: the start words first, then the smallest of the other
-// members; shown in ascending order.
-std::vector<int32_t> first_words(const std::vector<int32_t>& members,
-                                 const std::vector<int32_t>& start_words,
-                                 std::size_t k) {
-  std::vector<int32_t> chosen(
-      start_words.begin(),
-      start_words.begin() +
-          static_cast<std::ptrdiff_t>(std::min(k, start_words.size())));
-  std::vector<int32_t> starts = start_words;
-  std::sort(starts.begin(), starts.end());
-  for (int32_t member : members) {
-    if (chosen.size() == k) break;
-    if (!std::binary_search(starts.begin(), starts.end(), member)) {
-      chosen.push_back(member);
-    }
-  }
-  std::sort(chosen.begin(), chosen.end());
-  return chosen;
-}
-
 // K words of a words query's code: balanced, or the first.
 std::vector<int32_t> chosen_words(const std::vector<int32_t>& members,
                                   const SearchParams& params,
                                   const WordsQuery& query) {
   const auto k = static_cast<std::size_t>(query.count);
   if (query.balanced) {
-    return balanced_words(members, params.start_words, k, params.size).words;
+    return balanced_words(members, params.start_words, k, bit_uses(params.size))
+        .words;
   }
   return first_words(members, params.start_words, k);
 }
 
 void note_balance(FoundCode& code, const WordsQuery& query) {
-  if (query.balanced) code.bit_use = bit_use(code.members, code.params.size);
+  if (query.balanced) {
+    code.bit_use = use_range(bit_loads(code.members, code.params.size));
+  }
 }
 
 // The space of a size and distance, or nothing where the start words do not

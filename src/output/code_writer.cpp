@@ -447,12 +447,13 @@ void write_code(const FoundCode& code, CodeFormat format,
   }
 }
 
-std::string bit_use_text(const BitUse& use) {
+std::string bit_use_text(const BitUse& use, std::string_view each) {
   const auto words = [](int32_t count) {
     return std::to_string(count) + (count == 1 ? " word" : " words");
   };
-  if (use.fewest == use.most) return "each bit in " + words(use.most);
-  return "each bit in " + std::to_string(use.fewest) + " to " + words(use.most);
+  const std::string in = std::string(each) + " in ";
+  if (use.fewest == use.most) return in + words(use.most);
+  return in + std::to_string(use.fewest) + " to " + words(use.most);
 }
 
 bool format_holds_alphabet(CodeFormat format) {
@@ -518,6 +519,10 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
     }
     out << "]";
     if (code.words_asked) out << ", \"words\": " << *code.words_asked;
+    if (code.letter_use) {
+      out << ", \"letter_use_fewest\": " << code.letter_use->fewest
+          << ", \"letter_use_most\": " << code.letter_use->most;
+    }
     if (code.built_by) {
       out << ", \"method\": \"" << method_name(code.built_by->method)
           << "\", \"built_by\": " << json_string(code.built_by->description);
@@ -572,6 +577,10 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
         << " is the fewest: A_" << symbols << '(' << code.length - 1 << ','
         << code.distance << ") " << (fewer.lower == fewer.upper ? "= " : "<= ")
         << fewer.upper << " < " << code.words_asked.value_or(0) << '\n';
+  }
+  if (code.letter_use) {
+    out << bit_use_text(*code.letter_use, "each letter at each position")
+        << '\n';
   }
   if (code.known && !code.chosen_seed && !code.words_asked) {
     const KnownSize& known = *code.known;

@@ -38,8 +38,8 @@ void write_code(const FoundCode& code, CodeFormat format,
                 const std::string& name, std::ostream& out);
 
 // How evenly words use the bits: "each bit in 25 words", "each bit in 24 to
-// 26 words".
-std::string bit_use_text(const BitUse& use);
+// 26 words" (or, with `each`, the letters at each position).
+std::string bit_use_text(const BitUse& use, std::string_view each = "each bit");
 
 // Whether the format writes words over an alphabet: text, csv, json and
 // fasta.
