@@ -42,6 +42,8 @@ Usage:
                 [--format F]
   hamming-codes --words K DISTANCE [--size N] [--balanced] [BEST] [SPACE]
                 [CODE FORMAT]
+  hamming-codes --words K DISTANCE --alphabet SYMBOLS [--size N] [--balanced]
+                [BEST] [DNA] [--exclude L --include L] [--format F]
   hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F]
   hamming-codes --check FILE [--size N] [--distance D] [--format text|json]
   hamming-codes --check FILE --alphabet SYMBOLS [--metric M] [--distance D]
@@ -60,10 +62,11 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   to 16 symbols in their order, such as ACGT or 012; words
                   in that order, first symbol most significant): the code,
                   --seed WORD, --words, --table and --check; codes as text,
-                  csv, json or fasta. With a single code, --exclude and
-                  --include take words and ranges of them (AAAA-AAGT), and
+                  csv, json or fasta. With a single code or --words --size,
+                  --exclude and --include take words and ranges of them
+                  (AAAA-AAGT); --balanced spreads each position's letters;
                   --best adds codes from parity checks (over a field of
-                  q symbols) and a local search
+                  q symbols) and a local search; --weight is for bits
   --words K       find the smallest SIZE at which some seed's code has K
                   members, and print K of them (from the smallest such seed)
   --table         print max members / smallest seed for every pair of
@@ -79,6 +82,10 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   bits that hold the largest number)
   --distance D    with --check: the distance the list must keep; the pairs
                   too close are listed and the exit status is 1
+  --metric M      with --check --alphabet: hamming (the default) or
+                  levenshtein (the fewest insertions, deletions and
+                  substitutions); for ACGT the check adds the GC range, the
+                  longest run and the closest reverse complement
   --read R        with --check: read every word as binary (0s and 1s, shorter
                   ones padded to --size) or as a number; by default each as
                   it looks, and a list of both kinds is refused
@@ -93,11 +100,6 @@ DNA, for codes, --words and tables over --alphabet ACGT (in any order):
                   every member at DISTANCE or more from the reverse
                   complement (A<->T, C<->G, reversed) of every member, its
                   own included
-The answer says how many words the space holds.
-  --metric M      with --check --alphabet: hamming (the default) or
-                  levenshtein (the fewest insertions, deletions and
-                  substitutions); for ACGT the check adds the GC range, the
-                  longest run and the closest reverse complement
 
 BEST, for codes, --words and tables: better than greedy
   --best          the largest code the tool can build: the greedy code, the
@@ -107,9 +109,10 @@ BEST, for codes, --words and tables: better than greedy
                   local search from the larger of those; says how the code was
                   built. With --words: the fewest bits, with a proof line where
                   one bit fewer cannot hold K words
-  --effort S      seconds of local search (default 2; 0 skips it; per cell of
-                  a table), counted in steps so that the same effort and seed
-                  give the same code on every machine
+  --effort S      the local search's work: S times 4x10^8 steps, about S
+                  seconds on a fast machine (default 2; 0 skips it; per cell
+                  of a table); steps, not time, so that the same effort and
+                  seed give the same code on every machine
   --search-seed N the local search's random seed (default 1)
 
 SPACE, for codes, --words and tables:
@@ -121,10 +124,12 @@ SPACE, for codes, --words and tables:
   --include LIST  start words: every code begins with them, in the order
                   given, then the seed, then the ascending pass. A seed nearer
                   than DISTANCE to a start word is skipped.
-  --size N        with --words: K words of exactly N bits (default: the
-                  fewest that hold K)
-  --balanced      with --words and --weight: the K words chosen so that
-                  every bit is used as evenly as found
+  --size N        with --words: K words of exactly N bits or letters
+                  (default: the fewest that hold K)
+  --balanced      with --words (and --weight for bits): the K words chosen
+                  so that every bit, or every letter at every position, is
+                  used as evenly as found
+The answer says how many words a limited space holds.
 With --best, a construction is moved by XOR with one word (which keeps every
 distance) to the place where most of its words lie in the space: excluded
 words and words of another weight are left out, and the start words pick
