@@ -1,8 +1,58 @@
 #pragma once
 
-// The Python module's functions for words over an alphabet (DNA barcodes
-// among them): codes, K words and checks of lists, words as strings.
+// The Python module's words over an alphabet (DNA barcodes among them):
+// the alphabet= and DNA arguments read into the library's queries, words
+// as strings.
 
 #include <pybind11/pybind11.h>
 
-void add_alphabet_functions(pybind11::module_& m);
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/engine.h"
+#include "library/alphabet_codes.h"
+#include "library/best_count.h"
+
+namespace py = pybind11;
+
+// alphabet=, gc=, max_run= and reverse_complement= as given.
+struct LetterOptions {
+  std::optional<std::string> alphabet;
+  std::optional<std::pair<int32_t, int32_t>> gc;
+  std::optional<int32_t> max_run;
+  bool reverse_complement = false;
+
+  // Refuses the DNA rules without an alphabet, and an option of bits
+  // (named, and given) with one.
+  void check(const char* bits_option, bool bits_option_given) const;
+  DnaRules rules() const;
+};
+
+// The largest code of SIZE letters, or a seed's code (a str).
+AlphabetCode letters_code(int64_t size, int64_t distance,
+                          const LetterOptions& options, const py::object& seed,
+                          const std::optional<py::iterable>& exclude,
+                          const std::optional<py::iterable>& include,
+                          std::optional<BestEffort> best, const Engine& engine);
+
+// K words over the alphabet, of one size where it is given.
+AlphabetWordsQuery letters_words_query(
+    int32_t k, int64_t distance, const LetterOptions& options,
+    const std::optional<int64_t>& size,
+    const std::optional<py::iterable>& exclude,
+    const std::optional<py::iterable>& include);
+
+// A list of words over the alphabet checked by the metric: the JSON report
+// as a dict, or its text with format='text'.
+py::object letters_check(const py::iterable& words, const std::string& alphabet,
+                         const std::string& metric,
+                         std::optional<int32_t> distance,
+                         const std::optional<std::string>& format,
+                         const Engine& engine);
+
+// alphabet_code, alphabet_words and check_words, the names of the last
+// release: best_code, words and check with alphabet=, and a
+// DeprecationWarning.
+void add_deprecated_aliases(py::module_& m);

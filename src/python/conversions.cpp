@@ -1,5 +1,7 @@
 #include "python/conversions.h"
 
+#include "library/alphabet_codes.h"
+
 #include <pybind11/stl.h>
 
 #include <sstream>
@@ -248,42 +250,52 @@ std::optional<BestEffort> effort_of(bool best, double effort,
   return best_effort(effort, search_seed);
 }
 
-std::string Code::repr() const {
-  std::ostringstream text;
-  const SearchParams& p = found.params;
-  text << "Code(size=" << p.size << ", distance=" << p.distance
-       << ", members=" << found.members.size();
-  if (found.words_asked) text << " of " << found.code_size;
-  text << ", seed=" << (found.seed ? std::to_string(*found.seed) : "None");
-  if (found.known) {
-    text << ", best_known=(" << found.known->lower << ", " << found.known->upper
-         << ")";
+py::dict table_record(const CodeTable& table, bool best) {
+  const TableCell& cell = table.cells.front();
+  py::dict record;
+  record["size"] = cell.size;
+  record["distance"] = cell.distance;
+  record["max_member_size"] =
+      cell.best ? py::object(py::int_(cell.best->member_count)) : py::none();
+  py::object seed = py::none();
+  if (cell.best && cell.best->seed) {
+    seed = table.alphabet ? py::object(py::str(alphabet_word(
+                                *cell.best->seed, *table.alphabet, cell.size)))
+                          : py::object(py::int_(*cell.best->seed));
   }
-  text << ")";
-  return text.str();
+  record["min_codeword"] = seed;
+  record["best_known_lower"] =
+      int_or_none(cell.known ? std::optional(cell.known->lower) : std::nullopt);
+  record["best_known_upper"] =
+      int_or_none(cell.known ? std::optional(cell.known->upper) : std::nullopt);
+  record["best_known_lower_from_code"] =
+      cell.known && cell.known->lower_from_code;
+  record["optimal"] = cell.optimal();
+  if (best) {
+    record["method"] =
+        cell.method
+            ? py::object(py::str(std::string(method_name(*cell.method))))
+            : py::none();
+  }
+  return record;
 }
 
-// (pybind11's translator type takes the pointer by value.)
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
-std::string written_code(const FoundCode& code, const std::string& format,
-                         const std::string& name) {
-  const OutputFormat* chosen = format_named(format, AnswerKind::code);
+const OutputFormat& format_or_fail(const std::string& format, AnswerKind kind) {
+  const OutputFormat* chosen = format_named(format, kind);
   if (chosen == nullptr) {
     std::string names;
-    for (const std::string_view known : format_names(AnswerKind::code)) {
+    for (const std::string_view known : format_names(kind)) {
       names += (names.empty() ? "" : ", ") + std::string(known);
     }
     throw QueryError("format must be one of " + names + ": '" + format + "'");
   }
+  return *chosen;
+}
+
+void check_name(const std::string& name) {
   if (const auto problem = identifier_problem(name)) {
     throw QueryError("name " + *problem + ": '" + name + "'");
   }
-  if (!format_holds_size(*chosen->code, code.params.size)) {
-    throw QueryError("format " + format + " needs a size of 1 or more");
-  }
-  std::ostringstream text;
-  write_code(code, *chosen->code, name, text);
-  return text.str();
 }
 
 // (pybind11's translator type takes the pointer by value.)

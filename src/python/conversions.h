@@ -17,6 +17,7 @@
 #include "library/queries.h"
 #include "library/results.h"
 #include "library/word_list.h"
+#include "output/formats.h"
 
 namespace py = pybind11;
 
@@ -41,12 +42,6 @@ auto without_gil(Query query) {
   }
 }
 
-// A code: the members, how they were chosen, and the best known size.
-struct Code {
-  FoundCode found;
-  std::string repr() const;
-};
-
 // The engine that isa= and threads= ask for, read as HAMMING_ISA and
 // HAMMING_THREADS are.
 Engine engine_of(const std::optional<std::string>& isa,
@@ -63,6 +58,10 @@ py::object known_or_none(const std::optional<KnownSize>& known);
 // as a word list in a file, each item a line.
 WordList word_list_of(const py::iterable& words, std::optional<int32_t> size,
                       WordReading reading);
+
+// A table's one cell as a dict (its seed a string over an alphabet), with
+// the method where the best method built it.
+py::dict table_record(const CodeTable& table, bool best);
 
 // A list's check as a dict, each pair by the caller's indices.
 py::dict check_record(const CodeCheck& check);
@@ -85,10 +84,12 @@ SearchSpace space_of(int64_t size, int64_t distance, const SpaceLimits& limits);
 std::optional<BestEffort> effort_of(bool best, double effort,
                                     int64_t search_seed);
 
-// The code in a format of the registry, named `name` where the format names
-// it; ValueError for another format or name, or a size it cannot hold.
-std::string written_code(const FoundCode& code, const std::string& format,
-                         const std::string& name);
+// The chosen format of a kind of answer, or a ValueError listing its
+// formats.
+const OutputFormat& format_or_fail(const std::string& format, AnswerKind kind);
+
+// A name for the formats that name what they write, or a ValueError.
+void check_name(const std::string& name);
 
 // Raises the library's errors as Python's: ValueError for a question asked
 // wrongly (a broken rule named by its argument) or with no answer.

@@ -1,4 +1,5 @@
-"""Binary codes by minimum Hamming distance (types of the hamming_codes module)."""
+"""Codes by minimum Hamming distance over bits or any alphabet (types of the
+hamming_codes module)."""
 
 from typing import Iterable, Literal, Optional, Union
 
@@ -9,11 +10,15 @@ __version__: str
 
 Words = Iterable[int]
 
+Word = Union[int, str]
+
 class Code:
     @property
-    def members(self) -> list[int]: ...
+    def members(self) -> Union[list[int], list[str]]: ...
     @property
-    def seed(self) -> Optional[int]: ...
+    def seed(self) -> Optional[Word]: ...
+    @property
+    def alphabet(self) -> Optional[str]: ...
     @property
     def size(self) -> int: ...
     @property
@@ -22,6 +27,8 @@ class Code:
     def actual_min_distance(self) -> Optional[int]: ...
     @property
     def code_size(self) -> int: ...
+    @property
+    def space_words(self) -> Optional[int]: ...
     @property
     def best_known(self) -> Optional[tuple[int, int]]: ...
     @property
@@ -33,18 +40,26 @@ class Code:
     @property
     def one_bit_fewer(self) -> Optional[tuple[int, int]]: ...
     @property
-    def bit_use(self) -> Optional[tuple[int, int]]: ...
+    def bit_use(self) -> Optional[list[int]]: ...
+    @property
+    def letter_use(self) -> Optional[list[dict[str, int]]]: ...
     def __len__(self) -> int: ...
     def write(self, format: str = "text", name: str = "code") -> str: ...
+
+WordCode = Code
 
 def best_code(
     size: int,
     distance: int,
     *,
-    exclude: Optional[Words] = None,
+    alphabet: Optional[str] = None,
+    gc: Optional[tuple[int, int]] = None,
+    max_run: Optional[int] = None,
+    reverse_complement: bool = False,
+    exclude: Optional[Iterable[Word]] = None,
     weight: Optional[int] = None,
-    include: Optional[Words] = None,
-    seed: Optional[int] = None,
+    include: Optional[Iterable[Word]] = None,
+    seed: Optional[Word] = None,
     method: Optional[Literal["best", "greedy"]] = None,
     effort: float = 2.0,
     search_seed: int = 1,
@@ -55,9 +70,13 @@ def words(
     k: int,
     distance: int,
     *,
-    exclude: Optional[Words] = None,
+    alphabet: Optional[str] = None,
+    gc: Optional[tuple[int, int]] = None,
+    max_run: Optional[int] = None,
+    reverse_complement: bool = False,
+    exclude: Optional[Iterable[Word]] = None,
     weight: Optional[int] = None,
-    include: Optional[Words] = None,
+    include: Optional[Iterable[Word]] = None,
     best: bool = False,
     effort: float = 2.0,
     search_seed: int = 1,
@@ -70,6 +89,10 @@ def table(
     sizes: Union[int, Iterable[int]],
     distances: Union[int, Iterable[int]],
     *,
+    alphabet: Optional[str] = None,
+    gc: Optional[tuple[int, int]] = None,
+    max_run: Optional[int] = None,
+    reverse_complement: bool = False,
     exclude: Optional[Words] = None,
     weight: Optional[int] = None,
     include: Optional[Words] = None,
@@ -92,76 +115,27 @@ def seed_counts(
 def check(
     words: Iterable[Union[int, str]],
     *,
+    alphabet: Optional[str] = None,
+    metric: Optional[str] = None,
     size: Optional[int] = None,
     distance: Optional[int] = None,
     read: Optional[str] = None,
+    format: Optional[Literal["text", "json"]] = None,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
-) -> dict[str, object]: ...
-def best_known(n: int, d: int, w: Optional[int] = None) -> Optional[tuple[int, int]]: ...
+) -> Union[dict[str, object], str]: ...
+def best_known(
+    n: int, d: int, w: Optional[int] = None, *, alphabet: Optional[str] = None
+) -> Optional[tuple[int, int]]: ...
 def isas() -> list[str]: ...
 def formats() -> dict[str, list[str]]: ...
 
-class WordCode:
-    @property
-    def members(self) -> list[str]: ...
-    @property
-    def seed(self) -> Optional[str]: ...
-    @property
-    def alphabet(self) -> str: ...
-    @property
-    def size(self) -> int: ...
-    @property
-    def distance(self) -> int: ...
-    @property
-    def actual_min_distance(self) -> Optional[int]: ...
-    @property
-    def code_size(self) -> int: ...
-    @property
-    def space_words(self) -> int: ...
-    @property
-    def best_known(self) -> Optional[tuple[int, int]]: ...
-    @property
-    def best_known_from_code(self) -> bool: ...
-    def __len__(self) -> int: ...
-    def write(self, format: str = "text", name: str = "code") -> str: ...
-
+# Deprecated names of the last release: best_code, words and check with
+# alphabet= (each raises a DeprecationWarning).
 def alphabet_code(
-    size: int,
-    distance: int,
-    alphabet: str,
-    *,
-    seed: Optional[str] = None,
-    gc: Optional[tuple[int, int]] = None,
-    max_run: Optional[int] = None,
-    reverse_complement: bool = False,
-    exclude: Optional[Iterable[str]] = None,
-    include: Optional[Iterable[str]] = None,
-    best: bool = False,
-    effort: float = 2.0,
-    isa: Optional[str] = None,
-    threads: Optional[int] = None,
-) -> WordCode: ...
-def alphabet_words(
-    k: int,
-    distance: int,
-    alphabet: str,
-    *,
-    gc: Optional[tuple[int, int]] = None,
-    max_run: Optional[int] = None,
-    reverse_complement: bool = False,
-    best: bool = False,
-    effort: float = 2.0,
-    isa: Optional[str] = None,
-    threads: Optional[int] = None,
-) -> WordCode: ...
+    size: int, distance: int, alphabet: str, *, best: bool = False, **options: object
+) -> Code: ...
+def alphabet_words(k: int, distance: int, alphabet: str, **options: object) -> Code: ...
 def check_words(
-    words: Iterable[str],
-    alphabet: str,
-    *,
-    metric: str = "hamming",
-    distance: Optional[int] = None,
-    format: Optional[str] = None,
-    isa: Optional[str] = None,
-    threads: Optional[int] = None,
+    words: Iterable[str], alphabet: str, **options: object
 ) -> Union[dict[str, object], str]: ...

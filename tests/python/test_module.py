@@ -261,24 +261,24 @@ def test_huge_tables_are_refused_at_once():
      "search_seed must not be negative: -1"),
     (lambda: hc.check([1, 2], read="octal"),
      "read must be one of binary, number: 'octal'"),
-    (lambda: hc.alphabet_code(4, 2, "ACGT", exclude=[0, 1]),
+    (lambda: hc.best_code(4, 2, alphabet="ACGT", exclude=[0, 1]),
      "exclude must hold strings: 0"),
-    (lambda: hc.alphabet_code(4, 2, "ACGT", include=[None]),
+    (lambda: hc.best_code(4, 2, alphabet="ACGT", include=[None]),
      "include must hold strings: None"),
-    (lambda: hc.alphabet_code(4, 2, "ACGT", include="AAAA"),
+    (lambda: hc.best_code(4, 2, alphabet="ACGT", include="AAAA"),
      "include must be a list of words, not one string: 'AAAA'"),
-    (lambda: hc.check_words([1, 2], "ACGT"), "words must hold strings: 1"),
-    (lambda: hc.check_words("ACGT", "ACGT"),
+    (lambda: hc.check([1, 2], alphabet="ACGT"), "words must hold strings: 1"),
+    (lambda: hc.check("ACGT", alphabet="ACGT"),
      "words must be a list of words, not one string: 'ACGT'"),
-    (lambda: hc.check_words(["ACGT"], "ACGT", format="csv"),
+    (lambda: hc.check(["ACGT"], alphabet="ACGT", format="csv"),
      "format must be text or json: 'csv'"),
-    (lambda: hc.alphabet_code(4, 2, "ACGT").write("fasta", name="a\nb"),
+    (lambda: hc.best_code(4, 2, alphabet="ACGT").write("fasta", name="a\nb"),
      "name must be a letter, then letters, digits and single underscores, "
      "not ending in one (64 at most): 'a\nb'"),
-    (lambda: hc.alphabet_code(4, 2, "ACGT").write("fasta", name=""),
+    (lambda: hc.best_code(4, 2, alphabet="ACGT").write("fasta", name=""),
      "name must be a letter, then letters, digits and single underscores, "
      "not ending in one (64 at most): ''"),
-    (lambda: hc.alphabet_code(4, 2, "ACGT", gc=(5, 3)),
+    (lambda: hc.best_code(4, 2, alphabet="ACGT", gc=(5, 3)),
      "gc runs backwards: 5-3"),
 ])
 def test_bad_arguments_raise_value_error_naming_the_argument(call, message):
@@ -325,10 +325,10 @@ def random_barcodes(count, length):
 # lists made before the interrupt is set).
 @pytest.mark.parametrize("make_call", [
     lambda: lambda: hc.best_code(16, 3, method="best", effort=600),
-    lambda: lambda: hc.alphabet_code(8, 3, "ACGT", best=True, effort=600),
-    lambda: (lambda words: lambda: hc.check_words(
-        words, "ACGT", metric="levenshtein"))(random_barcodes(100_000, 30)),
-    lambda: (lambda words: lambda: hc.check_words(words, "ACGT"))(
+    lambda: lambda: hc.best_code(8, 3, alphabet="ACGT", effort=600),
+    lambda: (lambda words: lambda: hc.check(
+        words, alphabet="ACGT", metric="levenshtein"))(random_barcodes(100_000, 30)),
+    lambda: (lambda words: lambda: hc.check(words, alphabet="ACGT"))(
         random_barcodes(150_000, 30)),
 ], ids=["bits-local-search", "letters-local-search", "edit-check",
         "letter-check"])
@@ -366,7 +366,7 @@ def test_version_is_the_programs():
 
 def test_constant_weight_answers_are_the_commands():
     code = hc.words(100, 4, weight=4, size=16, balanced=True, best=True)
-    assert code.bit_use == (25, 25)
+    assert code.bit_use == [25] * 16
     assert code.best_known == (140, 140)
     assert code.write("csv") == command(
         "--words", "100", "4", "--weight", "4", "--size", "16",
@@ -397,8 +397,8 @@ DNA_RULES = ["--gc", "3-3", "--max-run", "2", "--reverse-complement"]
 
 
 def test_dna_barcodes_are_the_commands():
-    code = hc.alphabet_code(6, 3, "ACGT", gc=(3, 3), max_run=2,
-                            reverse_complement=True)
+    code = hc.best_code(6, 3, alphabet="ACGT", gc=(3, 3), max_run=2,
+                        reverse_complement=True, method="greedy")
     for format in ["text", "csv", "json"]:
         shown = command(6, 3, "--alphabet", "ACGT", *DNA_RULES, "--format",
                         format)
@@ -411,19 +411,20 @@ def test_dna_barcodes_are_the_commands():
     assert code.members == fasta.split("\n")[1::2][:len(code)]
     assert code.space_words < 4 ** 6
     assert code.best_known == (164, 176)
-    seeded = hc.alphabet_code(4, 3, "012", seed="1111", exclude=["0000"])
+    seeded = hc.best_code(4, 3, alphabet="012", seed="1111",
+                          exclude=["0000"])
     assert seeded.seed == "1111" and "0000" not in seeded.members
-    words = hc.alphabet_words(20, 3, "ACGT")
+    words = hc.words(20, 3, alphabet="ACGT")
     assert (words.size, len(words)) == (5, 20)
-    best = hc.alphabet_words(128, 4, "ACGT", best=True)
+    best = hc.words(128, 4, alphabet="ACGT", best=True)
     assert best.write("fasta") == command("--words", 128, 4, "--alphabet",
                                           "ACGT", "--best", "--format",
                                           "fasta")
     assert best.size == 7
     with pytest.raises(ValueError, match="DNA rules need the alphabet"):
-        hc.alphabet_code(4, 3, "012", reverse_complement=True)
+        hc.best_code(4, 3, alphabet="012", reverse_complement=True)
     with pytest.raises(ValueError, match="include needs words of 4 letters"):
-        hc.alphabet_code(4, 3, "ACGT", include=["ACG"])
+        hc.best_code(4, 3, alphabet="ACGT", include=["ACG"])
 
 
 def test_barcode_lists_are_checked_as_the_command_checks_them():
@@ -432,11 +433,107 @@ def test_barcode_lists_are_checked_as_the_command_checks_them():
         [COMMAND, "--check", "-", "--alphabet", "ACGT", "--metric",
          "levenshtein", "--distance", "3", "--format", "json"],
         input="\n".join(words) + "\n", capture_output=True, text=True).stdout
-    assert hc.check_words(words, "ACGT", metric="levenshtein",
-                          distance=3) == json.loads(shown)
-    assert hc.check_words(words, "ACGT",
-                          format="text").startswith("3 words of 6 letters")
+    assert hc.check(words, alphabet="ACGT", metric="levenshtein",
+                    distance=3) == json.loads(shown)
+    assert hc.check(words, alphabet="ACGT",
+                    format="text").startswith("3 words of 6 letters")
     with pytest.raises(ValueError, match="outside the alphabet ACGT"):
-        hc.check_words(["ACGT", "0101"], "ACGT")
+        hc.check(["ACGT", "0101"], alphabet="ACGT")
     with pytest.raises(ValueError, match="one line each"):
-        hc.check_words(["AC\nGT"], "ACGT")
+        hc.check(["AC\nGT"], alphabet="ACGT")
+
+
+def test_one_api_for_bits_and_letters():
+    rules = dict(alphabet="ACGT", gc=(4, 4), max_run=2,
+                 reverse_complement=True)
+    barcodes = hc.words(96, 3, size=8, balanced=True, **rules)
+    assert barcodes.write("fasta") == command(
+        "--words", 96, 3, "--alphabet", "ACGT", "--size", 8, "--gc", "4-4",
+        "--max-run", 2, "--reverse-complement", "--balanced", "--format",
+        "fasta")
+    # Each position's letters, counted here.
+    assert barcodes.letter_use == [
+        {letter: sum(word[position] == letter for word in barcodes.members)
+         for letter in "ACGT"} for position in range(8)]
+    assert barcodes.bit_use is None and barcodes.alphabet == "ACGT"
+    bits = hc.best_code(8, 3, method="greedy")
+    assert bits.bit_use == [sum(word >> bit & 1 for word in bits.members)
+                            for bit in range(8)]
+    assert bits.alphabet is None and bits.letter_use is None
+    assert hc.table(6, 3, alphabet="ACGT") == [{
+        "size": 6, "distance": 3, "max_member_size": 114,
+        "min_codeword": "CAAACA", "best_known_lower": 164,
+        "best_known_upper": 176, "best_known_lower_from_code": False,
+        "optimal": False}]
+    best = hc.best_code(6, 3, alphabet="ACGT", effort=0)
+    assert best.write() == command(6, 3, "--alphabet", "ACGT", "--best",
+                                   "--effort", 0)
+    assert isinstance(best, hc.WordCode)
+    assert repr(best).startswith("Code(alphabet='ACGT', size=6, distance=3")
+    assert hc.best_known(6, 3, alphabet="ACGT") == (164, 176)
+    assert hc.best_known(6, 3, alphabet="012") == hc.best_known(
+        6, 3, alphabet="abc")
+    assert hc.check(["0011", "0101"], format="json") == json.loads(
+        subprocess.run([COMMAND, "--check", "-", "--format", "json"],
+                       input="0011\n0101\n", capture_output=True,
+                       text=True).stdout)
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: hc.words(5, 3, alphabet="ACGT", weight=2),
+     "weight is for bits: it does not go with alphabet="),
+    (lambda: hc.best_code(5, 3, gc=(2, 3)), "gc goes with alphabet='ACGT'"),
+    (lambda: hc.words(5, 3, reverse_complement=True),
+     "reverse_complement goes with alphabet='ACGT'"),
+    (lambda: hc.check(["ACGT"], alphabet="ACGT", size=4),
+     "size is for bits: it does not go with alphabet="),
+    (lambda: hc.check([1, 2], metric="levenshtein"),
+     "metric levenshtein goes with alphabet= (bits are checked by hamming)"),
+    (lambda: hc.words(5, 3, alphabet="ACGT", include=["AAAA"]),
+     "exclude= and include= over an alphabet go with size= (their words "
+     "have SIZE letters)"),
+    (lambda: hc.best_known(6, 3, 2, alphabet="ACGT"),
+     "w is for bits: it does not go with alphabet="),
+    (lambda: hc.best_code(4, 3, alphabet="ACGT", seed=5),
+     "seed must be a word of 4 letters of ACGT: 5"),
+])
+def test_options_of_one_kind_of_word_are_refused_for_the_other(call, message):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert str(raised.value) == message
+
+
+def test_last_releases_names_warn_and_answer_alike():
+    with pytest.warns(DeprecationWarning, match="use best_code"):
+        old = hc.alphabet_code(6, 3, "ACGT", gc=(3, 3))
+    assert old.write() == hc.best_code(6, 3, alphabet="ACGT", gc=(3, 3),
+                                       method="greedy").write()
+    with pytest.warns(DeprecationWarning, match="use words"):
+        assert hc.alphabet_words(20, 3, "ACGT").members == hc.words(
+            20, 3, alphabet="ACGT").members
+    with pytest.warns(DeprecationWarning, match="use check"):
+        assert hc.check_words(["ACGT", "CGTA"], "ACGT") == hc.check(
+            ["ACGT", "CGTA"], alphabet="ACGT")
+
+
+def test_the_stub_names_every_functions_arguments():
+    """The stub beside the module gives each function the module's own
+    argument names, in order, and names every public function."""
+    import ast
+    stub = ast.parse(
+        (pathlib.Path(hc.__file__).parent / "hamming_codes.pyi").read_text())
+    stubbed = {node.name: node for node in stub.body
+               if isinstance(node, ast.FunctionDef)}
+    public = {name for name in dir(hc) if not name.startswith("_")
+              and callable(getattr(hc, name))
+              and not isinstance(getattr(hc, name), type)}
+    assert set(stubbed) == public
+    for name, node in stubbed.items():
+        signature = getattr(hc, name).__doc__.splitlines()[0]
+        names = re.findall(r"(?:\(|, )(?:\*\*)?(\w+)(?=:|\)|,)", signature)
+        arguments = node.args
+        given = [a.arg for a in arguments.args + arguments.kwonlyargs]
+        if arguments.kwarg:
+            given.append(arguments.kwarg.arg)
+        assert [n for n in names if n != "kwargs"] == [
+            n for n in given if n != "options"], name

@@ -1,0 +1,17 @@
+#pragma once
+
+// The Python module's Code: a code of bits (members as ints) or of words
+// over an alphabet (members as strings), one type for both.
+
+#include <pybind11/pybind11.h>
+
+#include <variant>
+
+#include "library/alphabet_codes.h"
+#include "library/results.h"
+
+struct Code {
+  std::variant<FoundCode, AlphabetCode> found;
+};
+
+void add_code_class(pybind11::module_& m);
