@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "library/weight_constructions.h"
+#include "library/constructions/weight_constructions.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -33,8 +33,8 @@
 #include "bench_common.h"
 #include "engine/engine.h"
 #include "engine/sweep.h"
-#include "library/best_count.h"
-#include "library/queries.h"
+#include "library/bounds/best_count.h"
+#include "library/queries/queries.h"
 #include "reference/code_search.h"
 
 namespace {

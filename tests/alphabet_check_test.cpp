@@ -14,8 +14,8 @@
 
 #include "engine/alphabet_search.h"
 #include "engine/engine.h"
-#include "library/alphabet_check.h"
-#include "library/word_list.h"
+#include "library/checks/alphabet_check.h"
+#include "library/checks/word_list.h"
 #include "output/alphabet_check_report.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/engine.h"
 #include "engine/local_search.h"
 #include "engine/sweep.h"
-#include "library/alphabet_codes.h"
-#include "library/known_codes.h"
+#include "library/bounds/known_codes.h"
+#include "library/queries/alphabet_codes.h"
 #include "reference/alphabet_reference.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "engine/pair_scan.h"
 #include "engine/sweep.h"
 #include "engine_settings.h"
-#include "library/best_count.h"
-#include "library/constructions.h"
-#include "library/known_codes.h"
-#include "library/queries.h"
+#include "library/bounds/best_count.h"
+#include "library/bounds/known_codes.h"
+#include "library/constructions/constructions.h"
+#include "library/queries/queries.h"
 
 namespace {
 

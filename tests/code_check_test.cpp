@@ -1,4 +1,4 @@
-#include "library/code_check.h"
+#include "library/checks/code_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "engine/pair_scan.h"
 #include "engine/sweep.h"
 #include "engine_settings.h"
-#include "library/known_codes.h"
-#include "library/word_list.h"
+#include "library/bounds/known_codes.h"
+#include "library/checks/word_list.h"
 
 namespace {
 

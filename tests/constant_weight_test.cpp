@@ -15,10 +15,10 @@
 
 #include "engine/engine.h"
 #include "engine/sweep.h"
-#include "library/balanced_selection.h"
-#include "library/designs.h"
-#include "library/known_codes.h"
-#include "library/weight_constructions.h"
+#include "library/bounds/known_codes.h"
+#include "library/constructions/designs.h"
+#include "library/constructions/weight_constructions.h"
+#include "library/words/balanced_selection.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // published tables of A_q(n,d), and their distance measured pair by pair
 // here, apart from how they were built.
 
-#include "library/linear_alphabet_codes.h"
+#include "library/constructions/linear_alphabet_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "library/known_codes.h"
+#include "library/bounds/known_codes.h"
 
 namespace {
 

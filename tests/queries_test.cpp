@@ -10,9 +10,9 @@
 #include "dialog/console_dialog.h"
 #include "engine/sweep.h"
 #include "engine_settings.h"
-#include "library/broken_code.h"
-#include "library/known_codes.h"
-#include "library/queries.h"
+#include "library/bounds/known_codes.h"
+#include "library/queries/queries.h"
+#include "library/words/errors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // is about, with the library's own wording, and lets every value it allows
 // through. The command's and Python's wordings of the same rules are
 // checked end to end with the programs.
-#include "library/rules.h"
+#include "library/queries/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "library/queries.h"
+#include "library/queries/queries.h"
 
 namespace {
 

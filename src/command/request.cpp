@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "arguments/command_line.h"
-#include "library/rules.h"
+#include "library/queries/rules.h"
 #include "output/formats.h"
 #include "support/printable.h"
 

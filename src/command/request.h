@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "library/alphabet_check.h"
-#include "library/alphabet_codes.h"
-#include "library/queries.h"
-#include "library/word_list.h"
+#include "library/checks/alphabet_check.h"
+#include "library/checks/word_list.h"
+#include "library/queries/alphabet_codes.h"
+#include "library/queries/queries.h"
 #include "output/check_report.h"
 #include "output/code_writer.h"
 #include "output/table_writer.h"

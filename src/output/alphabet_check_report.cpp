@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "library/code_check.h"
-#include "library/dna_rules.h"
+#include "library/checks/code_check.h"
+#include "library/words/dna_rules.h"
 #include "output/json_text.h"
 
 namespace {

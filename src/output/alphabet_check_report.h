@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "library/alphabet_check.h"
+#include "library/checks/alphabet_check.h"
 #include "output/check_report.h"
 
 void write_alphabet_check(const AlphabetCheck& check, CheckFormat format,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "library/known_codes.h"
+#include "library/bounds/known_codes.h"
 #include "output/code_writer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "library/code_check.h"
+#include "library/checks/code_check.h"
 
 enum class CheckFormat { text, json };
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-#include "library/word_list.h"
+#include "library/checks/word_list.h"
 #include "output/json_text.h"
 #include "output/text_fields.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "library/alphabet_codes.h"
-#include "library/results.h"
+#include "library/queries/alphabet_codes.h"
+#include "library/queries/results.h"
 
 enum class CodeFormat {
   text,

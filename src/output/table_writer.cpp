@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/alphabet_codes.h"
+#include "library/queries/alphabet_codes.h"
 #include "output/text_fields.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "library/results.h"
+#include "library/queries/results.h"
 
 enum class TableFormat { text, csv, markdown };
 

@@ -7,7 +7,7 @@
 
 #include "dialog/console_dialog.h"
 #include "engine/sweep.h"
-#include "library/queries.h"
+#include "library/queries/queries.h"
 #include "library/version.h"
 #include "programs/program_engine.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "library/alphabet_check.h"
-#include "library/rules.h"
+#include "library/checks/alphabet_check.h"
+#include "library/queries/rules.h"
 #include "output/alphabet_check_report.h"
 #include "python/conversions.h"
 

@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "library/alphabet_codes.h"
-#include "library/best_count.h"
+#include "library/bounds/best_count.h"
+#include "library/queries/alphabet_codes.h"
 
 namespace py = pybind11;
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "library/balanced_selection.h"
+#include "library/words/balanced_selection.h"
+#include "library/words/errors.h"
 #include "output/code_writer.h"
 #include "python/conversions.h"
 

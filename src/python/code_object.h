@@ -7,8 +7,8 @@
 
 #include <variant>
 
-#include "library/alphabet_codes.h"
-#include "library/results.h"
+#include "library/queries/alphabet_codes.h"
+#include "library/queries/results.h"
 
 struct Code {
   std::variant<FoundCode, AlphabetCode> found;

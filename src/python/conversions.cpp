@@ -1,14 +1,14 @@
 #include "python/conversions.h"
 
-#include "library/alphabet_codes.h"
+#include "library/queries/alphabet_codes.h"
 
 #include <pybind11/stl.h>
 
 #include <sstream>
 
 #include "engine/search.h"
-#include "library/known_codes.h"
-#include "library/rules.h"
+#include "library/bounds/known_codes.h"
+#include "library/queries/rules.h"
 #include "output/formats.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "library/code_check.h"
-#include "library/queries.h"
-#include "library/results.h"
-#include "library/word_list.h"
+#include "library/checks/code_check.h"
+#include "library/checks/word_list.h"
+#include "library/queries/queries.h"
+#include "library/queries/results.h"
 #include "output/formats.h"
 
 namespace py = pybind11;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "library/known_codes.h"
-#include "library/queries.h"
-#include "library/rules.h"
+#include "library/bounds/known_codes.h"
+#include "library/queries/queries.h"
+#include "library/queries/rules.h"
 #include "library/version.h"
 #include "output/formats.h"
 #include "python/alphabets.h"

@@ -41,9 +41,9 @@
 #include <optional>
 #include <string>
 
-#include "library/alphabet_codes.h"
-#include "library/code_check.h"
-#include "library/results.h"
+#include "library/checks/code_check.h"
+#include "library/queries/alphabet_codes.h"
+#include "library/queries/results.h"
 #include "output/alphabet_check_report.h"
 #include "output/code_writer.h"
 #include "output/formats.h"

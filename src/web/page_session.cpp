@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "arguments/command_line.h"
-#include "library/best_code.h"
-#include "library/rules.h"
+#include "library/queries/best_code.h"
+#include "library/queries/rules.h"
 #include "output/alphabet_check_report.h"
 #include "output/formats.h"
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "library/alphabet_check.h"
-#include "library/alphabet_codes.h"
-#include "library/code_check.h"
-#include "library/queries.h"
-#include "library/results.h"
-#include "library/word_list.h"
+#include "library/checks/alphabet_check.h"
+#include "library/checks/code_check.h"
+#include "library/checks/word_list.h"
+#include "library/queries/alphabet_codes.h"
+#include "library/queries/queries.h"
+#include "library/queries/results.h"
 
 // The form: every field as typed (ids as in index.html); only the fields of
 // the mode asked are read.

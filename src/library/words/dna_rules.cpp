@@ -1,9 +1,9 @@
-#include "library/dna_rules.h"
+#include "library/words/dna_rules.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "library/rules.h"
+#include "library/words/errors.h"
 
 bool is_dna_alphabet(std::string_view alphabet) {
   std::string letters(alphabet);

@@ -1,4 +1,4 @@
-#include "library/best_code.h"
+#include "library/queries/best_code.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,10 +9,11 @@
 
 #include "engine/local_search.h"
 #include "engine/pair_scan.h"
-#include "library/constructions.h"
-#include "library/known_codes.h"
-#include "library/weight_constructions.h"
-#include "library/word_list.h"
+#include "library/bounds/known_codes.h"
+#include "library/checks/word_list.h"
+#include "library/constructions/constructions.h"
+#include "library/constructions/weight_constructions.h"
+#include "library/words/errors.h"
 
 namespace {
 

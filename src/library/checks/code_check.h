@@ -11,9 +11,9 @@
 
 #include "engine/engine.h"
 #include "engine/pair_scan.h"
-#include "library/balanced_selection.h"
-#include "library/known_codes.h"
-#include "library/word_list.h"
+#include "library/bounds/known_codes.h"
+#include "library/checks/word_list.h"
+#include "library/words/balanced_selection.h"
 
 // How many too-close pairs (and duplicate words, and places of each) are
 // listed by name.

@@ -1,4 +1,4 @@
-#include "library/alphabet_check.h"
+#include "library/checks/alphabet_check.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include <mutex>
 
 #include "engine/worker_threads.h"
-#include "library/code_check.h"
-#include "library/dna_rules.h"
-#include "library/word_list.h"
+#include "library/checks/code_check.h"
+#include "library/checks/word_list.h"
+#include "library/words/dna_rules.h"
 #include "support/printable.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "library/queries.h"
+#include "library/queries/queries.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "library/best_code.h"
-#include "library/rules.h"
+#include "library/queries/best_code.h"
+#include "library/queries/rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "library/constructions.h"
+#include "library/constructions/constructions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "library/balanced_selection.h"
+#include "library/words/balanced_selection.h"
 
 #include <algorithm>
 #include <optional>

@@ -13,42 +13,10 @@
 #include <vector>
 
 #include "engine/search.h"
-#include "library/best_count.h"
-#include "library/queries.h"
-#include "library/word_list.h"
-
-enum class Field {
-  size,           // a codeword size
-  distances,      // a table's distances
-  word_count,     // K, the words asked for
-  weight,         // the number of ones of every word of a space
-  excluded_word,  // a word no code holds
-  start_word,     // a word every code begins with
-  effort,         // the best method's seconds
-  search_seed,    // the best method's random seed
-  word_size,      // the bits of a checked list's words
-  reading,        // how a checked list's words are read
-  method,         // the best method, which grows no code from a seed
-  balanced,       // K words chosen for even use of every bit
-  alphabet,       // the symbols of words over an alphabet
-  dna_rule,       // a rule for DNA, which needs the alphabet ACGT
-  gc,             // the G and C letters of DNA words
-  max_run,        // the longest run of one letter in DNA words
-  alphabet_word,  // a word written in the alphabet's symbols
-};
-
-// The library's own wording: "<subject> <rule>: <value>", or without the
-// value where the rule says it all ("start word 99 does not fit in 24
-// bits"). A front end that words it its own way puts its name for the
-// field (and its spelling of the value) in place of the subject.
-struct RuleError : QueryError {
-  RuleError(Field field, std::string subject, std::string rule,
-            std::optional<std::string> value = std::nullopt);
-  Field field;
-  std::string subject;
-  std::string rule;
-  std::optional<std::string> value;
-};
+#include "library/bounds/best_count.h"
+#include "library/checks/word_list.h"
+#include "library/queries/queries.h"
+#include "library/words/errors.h"
 
 // Sizes of a code search: 0 to largest_size.
 void check_size(int64_t size, int32_t largest_size = largest_search_size);

@@ -1,9 +1,9 @@
-#include "library/best_count.h"
+#include "library/bounds/best_count.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "library/known_codes.h"
+#include "library/bounds/known_codes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "library/linear_alphabet_codes.h"
+#include "library/constructions/linear_alphabet_codes.h"
 
 #include <algorithm>
 #include <bit>

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/search_space.h"
 #include "engine/sweep.h"
-#include "library/broken_code.h"
+#include "library/words/errors.h"
 
 // The largest member count of the space's codes and the smallest seed
 // reaching it; without a sweep where the code of seed 0 of a whole space

@@ -12,11 +12,11 @@
 
 #include "engine/alphabet_search.h"
 #include "engine/engine.h"
-#include "library/best_count.h"
-#include "library/dna_rules.h"
-#include "library/known_codes.h"
-#include "library/queries.h"
-#include "library/results.h"
+#include "library/bounds/best_count.h"
+#include "library/bounds/known_codes.h"
+#include "library/queries/queries.h"
+#include "library/queries/results.h"
+#include "library/words/dna_rules.h"
 
 // The alphabet's symbols in their order: 2 to 16 printable ASCII
 // characters, none repeated, none of the separators ',' '-' '#'. RuleError

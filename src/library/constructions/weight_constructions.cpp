@@ -1,4 +1,4 @@
-#include "library/weight_constructions.h"
+#include "library/constructions/weight_constructions.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/search.h"
-#include "library/designs.h"
+#include "library/constructions/designs.h"
 
 namespace {
 

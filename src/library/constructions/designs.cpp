@@ -1,4 +1,4 @@
-#include "library/designs.h"
+#include "library/constructions/designs.h"
 
 #include <algorithm>
 #include <array>

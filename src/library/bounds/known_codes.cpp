@@ -1,11 +1,11 @@
-#include "library/known_codes.h"
+#include "library/bounds/known_codes.h"
 
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include "library/broken_code.h"
+#include "library/words/errors.h"
 
 extern const char known_codes_tsv[];
 extern const char known_weight_codes_tsv[];

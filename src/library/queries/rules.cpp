@@ -1,4 +1,4 @@
-#include "library/rules.h"
+#include "library/queries/rules.h"
 
 #include <cmath>
 #include <sstream>

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/search.h"
-#include "library/balanced_selection.h"
-#include "library/dna_rules.h"
-#include "library/known_codes.h"
+#include "library/bounds/known_codes.h"
+#include "library/words/balanced_selection.h"
+#include "library/words/dna_rules.h"
 
 // How a code was chosen.
 enum class CodeOrigin {

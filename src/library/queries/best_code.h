@@ -12,8 +12,8 @@
 #include "engine/engine.h"
 #include "engine/search_space.h"
 #include "engine/sweep.h"
-#include "library/best_count.h"
-#include "library/results.h"
+#include "library/bounds/best_count.h"
+#include "library/queries/results.h"
 
 struct BestFound {
   std::vector<int32_t> members;  // ascending

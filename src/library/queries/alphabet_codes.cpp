@@ -1,14 +1,14 @@
-#include "library/alphabet_codes.h"
+#include "library/queries/alphabet_codes.h"
 
 #include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "engine/local_search.h"
-#include "library/known_codes.h"
-#include "library/linear_alphabet_codes.h"
-#include "library/queries.h"
-#include "library/rules.h"
+#include "library/bounds/known_codes.h"
+#include "library/constructions/linear_alphabet_codes.h"
+#include "library/queries/queries.h"
+#include "library/queries/rules.h"
 #include "support/printable.h"
 
 void check_alphabet(std::string_view symbols) {

@@ -7,28 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/search_space.h"
 #include "engine/sweep.h"
-#include "library/best_count.h"
-#include "library/known_codes.h"
-#include "library/results.h"
-
-// A question with no answer, such as K words no size holds; the message is
-// one line.
-struct NoAnswer : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// A question asked wrongly, such as a size out of range or a negative
-// weight; the message is one line.
-struct QueryError : std::invalid_argument {
-  using std::invalid_argument::invalid_argument;
-};
+#include "library/bounds/best_count.h"
+#include "library/bounds/known_codes.h"
+#include "library/queries/results.h"
+#include "library/words/errors.h"
 
 // The limits of a space, shared by every size and distance of a query.
 struct SpaceLimits {

@@ -1,4 +1,4 @@
-#include "library/code_check.h"
+#include "library/checks/code_check.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "library/word_list.h"
+#include "library/checks/word_list.h"
 
 #include <algorithm>
 #include <bit>

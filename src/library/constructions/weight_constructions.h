@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/constructions.h"
+#include "library/constructions/constructions.h"
 
 // The codes of `size` bits (at most 24) whose words all have `weight`
 // ones, keeping `distance` or more, largest first; each has been checked.
