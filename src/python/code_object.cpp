@@ -105,11 +105,11 @@ py::list letter_use_of(const AlphabetCode& code) {
   const std::vector<int32_t> loads =
       loads_of(code.members, letter_uses(symbols, code.length));
   py::list positions;
+  auto load = loads.begin();
   for (int32_t position = 0; position < code.length; ++position) {
     py::dict counts;
-    for (int32_t symbol = 0; symbol < symbols; ++symbol) {
-      counts[py::str(std::string(1, code.alphabet[symbol]))] =
-          loads[static_cast<std::size_t>(position * symbols + symbol)];
+    for (const char letter : code.alphabet) {
+      counts[py::str(std::string(1, letter))] = *load++;
     }
     positions.append(counts);
   }

@@ -1,0 +1,334 @@
+// Words over an alphabet: a code, K words, a table or a check of a list.
+
+#include <string>
+#include <vector>
+
+#include "command/request_reading.h"
+#include "library/checks/alphabet_check.h"
+#include "library/queries/alphabet_codes.h"
+#include "library/queries/rules.h"
+
+namespace {
+
+// A code format for words over an alphabet: text, csv, json or fasta.
+CodeFormat alphabet_format_or_fail(const ParsedArgs& parsed) {
+  const auto name = parsed.value("--format");
+  if (!name) return CodeFormat::text;
+  const CodeFormat format = code_format_or_fail(*name);
+  if (!format_holds_alphabet(format)) {
+    throw UsageError("--format " + *name +
+                     " does not go with --alphabet (text, csv, json or fasta)");
+  }
+  return format;
+}
+
+// DNA's rules as given: --gc MIN-MAX (counts, or percentages with a %),
+// --max-run R and --reverse-complement, checked against the longest size
+// searched; where that is the one size, a GC window must hold a count.
+DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
+                      int32_t longest, bool one_length = false) {
+  DnaRules rules;
+  for (const std::string_view option : dna_options) {
+    if (parsed.has(option) && !is_dna_alphabet(alphabet)) {
+      throw UsageError(std::string(option) +
+                       " goes with --alphabet ACGT (A, C, G and T in any "
+                       "order)");
+    }
+  }
+  if (const auto text = parsed.value("--gc")) {
+    const ShareRange share = share_range(*text, "--gc");
+    rules.gc = GcWindow{static_cast<int32_t>(share.range.first),
+                        static_cast<int32_t>(share.range.last), share.percent};
+  }
+  if (const auto text = parsed.value("--max-run")) {
+    rules.max_run = whole_number(*text, "--max-run");
+  }
+  rules.reverse_complement = parsed.has("--reverse-complement");
+  try {
+    check_dna_rules(alphabet, rules, longest);
+    if (one_length) check_gc_window_holds(rules, longest);
+  } catch (const RuleError& e) {
+    const bool gc = e.field == Field::gc;
+    throw UsageError(std::string(gc ? "--gc " : "--max-run ") + e.rule + ": " +
+                     quoted(*parsed.value(gc ? "--gc" : "--max-run")));
+  }
+  return rules;
+}
+
+// Words of `length` letters and ranges of them, comma-separated
+// ("AAAA,ACGT-AGGG"), as ranges of their numbers.
+std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
+                                               std::string_view text,
+                                               const std::string& alphabet,
+                                               int32_t length) {
+  const auto word_of = [&](std::string_view item) {
+    const auto word = alphabet_word_number(item, alphabet, length);
+    if (!word) {
+      throw UsageError(std::string(option) + " needs words of " +
+                       std::to_string(length) + " symbols of " + alphabet +
+                       ": " + quoted(item));
+    }
+    return *word;
+  };
+  std::vector<WordRange> ranges;
+  for (const std::string_view item : comma_items(text)) {
+    const std::size_t dash = item.find('-');
+    if (dash == std::string_view::npos) {
+      const int32_t word = word_of(item);
+      ranges.push_back({word, word});
+      continue;
+    }
+    const int32_t first = word_of(item.substr(0, dash));
+    const int32_t last = word_of(item.substr(dash + 1));
+    if (last < first) {
+      throw UsageError(std::string(option) +
+                       " range runs backwards: " + quoted(item));
+    }
+    ranges.push_back({first, last});
+  }
+  return ranges;
+}
+
+// The words of --exclude, as a set.
+std::vector<int32_t> excluded_words_of(const ParsedArgs& parsed,
+                                       const std::string& alphabet,
+                                       int32_t length) {
+  const auto text = parsed.value("--exclude");
+  if (!text) return {};
+  return words_of_ranges(
+      alphabet_ranges_or_fail("--exclude", *text, alphabet, length));
+}
+
+// The words of --include, in the order given.
+std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
+                                    const std::string& alphabet,
+                                    int32_t length) {
+  std::vector<int32_t> words;
+  const auto text = parsed.value("--include");
+  if (!text) return words;
+  for (const WordRange& range :
+       alphabet_ranges_or_fail("--include", *text, alphabet, length)) {
+    for (int64_t word = range.first; word <= range.last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+  }
+  return words;
+}
+
+// A check of a list of words over an alphabet, by Hamming's or
+// Levenshtein's distance.
+AlphabetCheckRequest alphabet_check_request(const ParsedArgs& parsed,
+                                            const std::string& alphabet) {
+  for (const auto& [option, value] : parsed.options) {
+    const bool belongs = option == "--check" || option == "--alphabet" ||
+                         option == "--metric" || option == "--distance" ||
+                         option == "--format";
+    if (!belongs) {
+      throw UsageError(option + " does not go with --check --alphabet");
+    }
+  }
+  check_operand_count(parsed.operands, Mode::check);
+  AlphabetCheckRequest request{*parsed.value("--check"), alphabet,
+                               WordMetric::hamming, std::nullopt,
+                               CheckFormat::text};
+  if (const auto metric = parsed.value("--metric")) {
+    request.metric = named_or_fail(*metric, word_metrics(), "metric");
+  }
+  if (const auto distance = parsed.value("--distance")) {
+    request.required_distance = whole_number(*distance, "distance");
+  }
+  if (const auto format = parsed.value("--format")) {
+    request.format = check_format_or_fail(*format);
+  }
+  return request;
+}
+
+// Spaces of letters hold at most as many words as the largest of bits.
+void check_fits(int32_t symbols, int32_t length, std::string_view text,
+                int32_t largest_size) {
+  const int32_t words = alphabet_word_count(symbols, length);
+  if (words > (int64_t{1} << largest_size)) {
+    throw UsageError(
+        "size must be 0 to " +
+        std::to_string(longest_alphabet_size(symbols, largest_size)) +
+        " with " + std::to_string(symbols) + " symbols: " + std::string(text));
+  }
+}
+
+// The options for bits alone, and those of one mode, refused with their
+// reason.
+void check_letter_options(const ParsedArgs& parsed, Mode mode) {
+  if (parsed.has("--metric")) {
+    throw UsageError("--metric goes with --check");
+  }
+  if (parsed.has("--weight")) {
+    throw UsageError(
+        "--weight does not go with --alphabet (a weight counts the 1 bits of "
+        "words of bits)");
+  }
+  if (parsed.has("--balanced") && mode != Mode::words) {
+    throw UsageError("--balanced goes with --words");
+  }
+  if (parsed.has("--size") && mode != Mode::words) {
+    throw UsageError(
+        "--size with --alphabet goes with --words (a code's size is its "
+        "first operand)");
+  }
+  if (parsed.has("--best") && parsed.has("--seed")) {
+    throw UsageError(
+        "--best goes with codes, --words and --table (not --seed)");
+  }
+  if (parsed.has("--checkpoint") && parsed.has("--seed")) {
+    throw UsageError(
+        "--checkpoint goes with codes, --words and --table (not --seed)");
+  }
+  for (const char* option : {"--effort", "--search-seed"}) {
+    if (parsed.has(option) && !parsed.has("--best")) {
+      throw UsageError(std::string(option) + " goes with --best");
+    }
+  }
+  for (const char* option : {"--exclude", "--include"}) {
+    if (parsed.has(option) && mode == Mode::table) {
+      throw UsageError(std::string(option) +
+                       " with --alphabet goes with a single code or --words "
+                       "--size (its words have SIZE letters)");
+    }
+    if (parsed.has(option) && mode == Mode::words && !parsed.has("--size")) {
+      throw UsageError(std::string(option) +
+                       " with --alphabet and --words goes with --size (its "
+                       "words have SIZE letters)");
+    }
+  }
+  if (parsed.has("--seed") && mode != Mode::code) {
+    throw UsageError(
+        "--seed goes with a single code (not --table, --check "
+        "or --words)");
+  }
+}
+
+// The name of FASTA records (--name), which no other format of letters
+// takes.
+std::string fasta_name_of(const ParsedArgs& parsed, Mode mode,
+                          CodeFormat format) {
+  const auto given = parsed.value("--name");
+  if (!given) return "code";
+  if (mode == Mode::table || format != CodeFormat::fasta) {
+    throw UsageError("--name with --alphabet goes with --format fasta");
+  }
+  if (const auto problem = identifier_problem(*given)) {
+    throw UsageError("--name " + *problem + ": " + quoted(*given));
+  }
+  return *given;
+}
+
+AlphabetWordsRequest words_request(const ParsedArgs& parsed,
+                                   const std::string& alphabet,
+                                   int32_t largest_size) {
+  const int32_t count = whole_number(*parsed.value("--words"), "--words");
+  obeyed("--words", *parsed.value("--words"), [&] { check_word_count(count); });
+  AlphabetWordsQuery query{alphabet, count,
+                           operand_number(parsed.operands[0], "distance")};
+  const auto symbols = static_cast<int32_t>(alphabet.size());
+  query.longest = longest_alphabet_size(symbols, largest_size);
+  if (const auto size = parsed.value("--size")) {
+    const int32_t length = whole_number(*size, "size");
+    obeyed("--size", *size, [&] { check_size(length, largest_size); });
+    check_fits(symbols, length, *size, largest_size);
+    query.shortest = length;
+    query.longest = length;
+    query.dna = dna_rules_of(parsed, alphabet, length, true);
+    query.excluded = excluded_words_of(parsed, alphabet, length);
+    query.start_words = start_words_of(parsed, alphabet, length);
+  } else {
+    query.dna = dna_rules_of(parsed, alphabet, *query.longest);
+  }
+  query.best = best_effort_of(parsed);
+  query.balanced = parsed.has("--balanced");
+  const CodeFormat format = alphabet_format_or_fail(parsed);
+  return {std::move(query), format, fasta_name_of(parsed, Mode::words, format),
+          checkpoint_of(parsed)};
+}
+
+AlphabetTableRequest table_request(const ParsedArgs& parsed,
+                                   const std::string& alphabet) {
+  fasta_name_of(parsed, Mode::table, CodeFormat::text);
+  const std::vector<std::string>& operands = parsed.operands;
+  const Range sizes = number_range(operands[0], "size");
+  const Range distances = number_range(operands[1], "distance");
+  if (distances.last - distances.first + 1 > table_distances) {
+    throw UsageError("distance range wider than " +
+                     std::to_string(table_distances) +
+                     " values: " + quoted(operands[1]));
+  }
+  TableFormat format = TableFormat::text;
+  if (const auto name = parsed.value("--format")) {
+    format = table_format_or_fail(*name);
+  }
+  AlphabetTableQuery query{alphabet, static_cast<int32_t>(sizes.first),
+                           static_cast<int32_t>(sizes.last),
+                           static_cast<int32_t>(distances.first),
+                           static_cast<int32_t>(distances.last)};
+  const auto symbols = static_cast<int32_t>(alphabet.size());
+  if (sizes.first < 0) alphabet_word_count(symbols, query.first_size);
+  alphabet_word_count(symbols, query.last_size);
+  query.dna = dna_rules_of(parsed, alphabet, query.last_size);
+  query.best = best_effort_of(parsed);
+  return {std::move(query), format, checkpoint_of(parsed)};
+}
+
+AlphabetCodeRequest code_request(const ParsedArgs& parsed,
+                                 const std::string& alphabet,
+                                 int32_t largest_size) {
+  const CodeFormat format = alphabet_format_or_fail(parsed);
+  std::string name = fasta_name_of(parsed, Mode::code, format);
+  const int32_t size = operand_number(parsed.operands[0], "size");
+  const int32_t distance = operand_number(parsed.operands[1], "distance");
+  AlphabetCodeQuery query{alphabet, size, distance};
+  // (SearchError for too many words, before any word is read)
+  check_fits(static_cast<int32_t>(alphabet.size()), size, std::to_string(size),
+             largest_size);
+  query.dna = dna_rules_of(parsed, alphabet, size, true);
+  if (const auto seed = parsed.value("--seed")) {
+    query.seed = alphabet_word_number(*seed, alphabet, size);
+    if (!query.seed) {
+      throw UsageError("--seed is not a word of " + std::to_string(size) +
+                       " symbols of " + alphabet + ": " + quoted(*seed));
+    }
+  }
+  query.excluded = excluded_words_of(parsed, alphabet, size);
+  query.start_words = start_words_of(parsed, alphabet, size);
+  // (SearchError for start words the space cannot hold, or a seed outside
+  // it)
+  const AlphabetSpace space = alphabet_space(query);
+  if (query.seed && !space.is_seed(*query.seed)) {
+    throw SearchError(SearchError::Kind::seed,
+                      "seed " + *parsed.value("--seed") +
+                          " is no seed of this space (outside it, or nearer "
+                          "than the distance to a start word)");
+  }
+  query.best = best_effort_of(parsed);
+  return {std::move(query), format, std::move(name), checkpoint_of(parsed)};
+}
+
+}  // namespace
+
+Request alphabet_request(const ParsedArgs& parsed, Mode mode,
+                         int32_t largest_size) {
+  const std::string alphabet = *parsed.value("--alphabet");
+  // (Symbols must be ASCII: others are shown as their bytes.)
+  obeyed("--alphabet", printable(alphabet, true),
+         [&] { check_alphabet(alphabet); });
+  if (mode == Mode::check) return alphabet_check_request(parsed, alphabet);
+  check_letter_options(parsed, mode);
+  check_operand_count(parsed.operands, mode);
+  switch (mode) {
+    case Mode::words:
+      return words_request(parsed, alphabet, largest_size);
+    case Mode::table:
+      return table_request(parsed, alphabet);
+    case Mode::code:
+    case Mode::check:
+      break;
+  }
+  return code_request(parsed, alphabet, largest_size);
+}

@@ -1,0 +1,233 @@
+// Words of bits: a code, K words, a table or a check of a list.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/request_reading.h"
+#include "library/queries/rules.h"
+
+namespace {
+
+// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"); each
+// item quoted as given when it is negative.
+std::vector<WordRange> word_ranges_or_fail(std::string_view text,
+                                           std::string_view what, Field field) {
+  std::vector<WordRange> ranges;
+  for (const std::string_view item : comma_items(text)) {
+    const Range range = number_range(item, what);
+    obeyed(what, item, [&] { check_word(range.first, field); });
+    ranges.push_back({range.first, range.last});
+  }
+  return ranges;
+}
+
+void check_options_belong(const ParsedArgs& parsed, Mode mode) {
+  const bool one_code = mode == Mode::code || mode == Mode::words;
+  check_belongs(parsed, "--seed", mode == Mode::code,
+                "a single code (not --table, --check or --words)");
+  check_belongs(parsed, "--size", mode == Mode::check || mode == Mode::words,
+                "--check and --words");
+  check_belongs(parsed, "--distance", mode == Mode::check, "--check");
+  check_belongs(parsed, "--read", mode == Mode::check, "--check");
+  check_belongs(parsed, "--name", one_code, "a code or --words");
+  for (const char* option : {"--exclude", "--weight", "--include"}) {
+    check_belongs(parsed, option, mode != Mode::check,
+                  "codes, --words and --table");
+  }
+  bool best_fits = mode != Mode::check;
+  try {
+    check_method(parsed.has("--best"), parsed.has("--seed"));
+  } catch (const RuleError&) {
+    best_fits = false;
+  }
+  check_belongs(parsed, "--best", best_fits,
+                "codes, --words and --table (not --seed)");
+  for (const char* option : {"--effort", "--search-seed"}) {
+    check_belongs(parsed, option, parsed.has("--best"), "--best");
+  }
+  check_belongs(parsed, "--balanced", mode == Mode::words, "--words");
+  try {
+    check_balanced(parsed.has("--balanced"), parsed.has("--weight"));
+  } catch (const RuleError&) {
+    throw UsageError("--balanced goes with --weight");
+  }
+  check_belongs(parsed, "--checkpoint",
+                mode != Mode::check && !parsed.has("--seed"),
+                "codes, --words and --table (not --seed)");
+}
+
+// Every option's value, read before the operands of any mode.
+struct OptionValues {
+  std::optional<int32_t> seed;
+  std::optional<int32_t> words;
+  std::optional<int32_t> word_size;
+  std::optional<std::string> size_text;  // as typed
+  std::optional<int32_t> required_distance;
+  std::optional<std::string> format;
+  WordReading reading = WordReading::by_look;
+  std::string name = "code";
+  SpaceLimits limits;
+  std::optional<BestEffort> best;
+  bool balanced = false;
+};
+
+OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
+  OptionValues values;
+  if (const auto seed = parsed.value("--seed")) {
+    values.seed = whole_number(*seed, "seed");
+  }
+  if (const auto words = parsed.value("--words")) {
+    values.words = whole_number(*words, "--words");
+    obeyed("--words", *words, [&] { check_word_count(*values.words); });
+  }
+  if (const auto size = parsed.value("--size")) {
+    values.word_size = whole_number(*size, "size");
+    values.size_text = *size;
+    if (mode == Mode::check) {
+      obeyed("--size", *size, [&] { check_word_size(*values.word_size); });
+    }
+  }
+  if (const auto distance = parsed.value("--distance")) {
+    values.required_distance = whole_number(*distance, "distance");
+  }
+  if (const auto reading = parsed.value("--read")) {
+    values.reading = named_or_fail(*reading, word_readings(), "reading");
+  }
+  // A format's name is checked among its mode's formats.
+  values.format = parsed.value("--format");
+  if (values.format) {
+    if (mode == Mode::table) table_format_or_fail(*values.format);
+    if (mode == Mode::check) check_format_or_fail(*values.format);
+    if (mode == Mode::code || mode == Mode::words) {
+      code_format_or_fail(*values.format);
+    }
+  }
+  if (const auto name = parsed.value("--name")) {
+    if (const auto problem = identifier_problem(*name)) {
+      throw UsageError("--name " + *problem + ": " + quoted(*name));
+    }
+    values.name = *name;
+  }
+  std::vector<WordRange> excluded;
+  if (const auto text = parsed.value("--exclude")) {
+    excluded =
+        word_ranges_or_fail(*text, "excluded word", Field::excluded_word);
+  }
+  std::optional<int32_t> weight;
+  if (const auto text = parsed.value("--weight")) {
+    weight = whole_number(*text, "weight");
+    obeyed("--weight", *text, [&] { check_weight(*weight); });
+  }
+  std::vector<WordRange> start_words;
+  if (const auto text = parsed.value("--include")) {
+    start_words = word_ranges_or_fail(*text, "start word", Field::start_word);
+  }
+  values.limits = space_limits(excluded, weight, start_words);
+  values.best = best_effort_of(parsed);
+  values.balanced = parsed.has("--balanced");
+  return values;
+}
+
+CodeFormat code_format_of(const OptionValues& values) {
+  return values.format ? code_format_or_fail(*values.format) : CodeFormat::text;
+}
+
+CodeRequest code_request(OptionValues values,
+                         const std::vector<std::string>& operands,
+                         int32_t largest_size) {
+  const int32_t size = operand_number(operands[0], "size");
+  const int32_t distance = operand_number(operands[1], "distance");
+  check_size_operand(size, operands[0], largest_size);
+  SearchSpace space(params_for(values.limits, size, distance));
+  const CodeFormat format = code_format_of(values);
+  if (!format_holds_size(format, size)) {
+    throw UsageError("--format " + *values.format +
+                     " needs a size of 1 or more");
+  }
+  if (values.seed) space.check_seed(*values.seed);
+  return {{std::move(space), values.seed, values.best},
+          format,
+          std::move(values.name)};
+}
+
+WordsRequest words_request(OptionValues values,
+                           const std::vector<std::string>& operands,
+                           int32_t largest_size) {
+  const int32_t distance = operand_number(operands[0], "distance");
+  const CodeFormat format = code_format_of(values);
+  // A format without words of 0 bits looks from 1 bit on; --size asks for
+  // that size alone.
+  int32_t smallest_size = format_holds_size(format, 0) ? 0 : 1;
+  if (values.word_size) {
+    obeyed("--size", *values.size_text,
+           [&] { check_size(*values.word_size, largest_size); });
+    smallest_size = largest_size = *values.word_size;
+  }
+  return {{*values.words, distance, std::move(values.limits), largest_size,
+           smallest_size, values.best, values.balanced},
+          format,
+          std::move(values.name)};
+}
+
+TableRequest table_request(OptionValues values,
+                           const std::vector<std::string>& operands,
+                           int32_t largest_size) {
+  const Range sizes = number_range(operands[0], "size");
+  check_size_operand(sizes.first, operands[0], largest_size);
+  check_size_operand(sizes.last, operands[0], largest_size);
+  const Range distances = number_range(operands[1], "distance");
+  try {
+    check_distance_count(distances.last - distances.first + 1);
+  } catch (const RuleError&) {
+    throw UsageError("distance range wider than " +
+                     std::to_string(table_distances) +
+                     " values: " + quoted(operands[1]));
+  }
+  return {
+      {static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
+       static_cast<int32_t>(distances.first),
+       static_cast<int32_t>(distances.last), std::move(values.limits),
+       values.best},
+      values.format ? table_format_or_fail(*values.format) : TableFormat::text};
+}
+
+CheckRequest check_request(const OptionValues& values, std::string file) {
+  return {
+      std::move(file), values.word_size, values.required_distance,
+      values.reading,
+      values.format ? check_format_or_fail(*values.format) : CheckFormat::text};
+}
+
+}  // namespace
+
+Request bits_request(const ParsedArgs& parsed, Mode mode,
+                     int32_t largest_size) {
+  check_options_belong(parsed, mode);
+  OptionValues values = option_values(parsed, mode);
+  check_operand_count(parsed.operands, mode);
+  std::optional<CheckpointFile> checkpoint = checkpoint_of(parsed);
+  switch (mode) {
+    case Mode::code: {
+      CodeRequest request =
+          code_request(std::move(values), parsed.operands, largest_size);
+      request.checkpoint = std::move(checkpoint);
+      return request;
+    }
+    case Mode::words: {
+      WordsRequest request =
+          words_request(std::move(values), parsed.operands, largest_size);
+      request.checkpoint = std::move(checkpoint);
+      return request;
+    }
+    case Mode::table: {
+      TableRequest request =
+          table_request(std::move(values), parsed.operands, largest_size);
+      request.checkpoint = std::move(checkpoint);
+      return request;
+    }
+    case Mode::check:
+      return check_request(values, *parsed.value("--check"));
+  }
+  throw UsageError("no such request");
+}

@@ -1,0 +1,176 @@
+#include "command/request_reading.h"
+
+#include <algorithm>
+
+#include "library/queries/rules.h"
+#include "output/formats.h"
+
+const std::vector<OptionRule> option_rules = {
+    {"--help", false},
+    {"--version", false},
+    {"--table", false},
+    {"--seed", true},
+    {"--format", true},
+    {"--check", true},
+    {"--size", true},
+    {"--distance", true},
+    {"--words", true},
+    {"--exclude", true},
+    {"--weight", true},
+    {"--include", true},
+    {"--name", true},
+    {"--read", true},
+    {"--best", false},
+    {"--effort", true},
+    {"--search-seed", true},
+    {"--checkpoint", true},
+    {"--balanced", false},
+    {"--alphabet", true},
+    {"--gc", true},
+    {"--max-run", true},
+    {"--reverse-complement", false},
+    {"--metric", true},
+};
+
+namespace {
+
+// Options that change how an answer is written or recorded, not what it
+// is: a checkpoint serves a question whatever they are.
+bool shapes_only_the_output(std::string_view option) {
+  return option == "--format" || option == "--name" || option == "--checkpoint";
+}
+
+// A value by the numbers it holds, however they are spelled: "0x5" as "5",
+// "0x10-0x20,7" as "16-32,7"; text that holds no number as it is.
+std::string by_value(std::string_view text) {
+  std::string value;
+  bool first = true;
+  for (const std::string_view piece : comma_items(text)) {
+    if (!first) value += ',';
+    first = false;
+    try {
+      const Range range = number_range(piece, "");
+      value.append(std::to_string(range.first));
+      if (range.last != range.first || is_range(piece)) {
+        value.push_back('-');
+        value.append(std::to_string(range.last));
+      }
+    } catch (const UsageError&) {
+      value += piece;
+    }
+  }
+  return value;
+}
+
+// The format named, among the formats that write a kind of answer.
+const OutputFormat& format_or_fail(std::string_view name, AnswerKind kind) {
+  std::vector<std::pair<std::string_view, const OutputFormat*>> choices;
+  for (const OutputFormat& format : output_formats()) {
+    if (format.writes(kind)) choices.emplace_back(format.name, &format);
+  }
+  return *named_or_fail(name, choices, "format");
+}
+
+}  // namespace
+
+Mode mode_of(const ParsedArgs& parsed) {
+  const int kinds = (parsed.has("--table") ? 1 : 0) +
+                    (parsed.has("--check") ? 1 : 0) +
+                    (parsed.has("--words") ? 1 : 0);
+  if (kinds > 1) {
+    throw UsageError("--table, --check and --words do not go together");
+  }
+  if (parsed.has("--check")) return Mode::check;
+  if (parsed.has("--words")) return Mode::words;
+  if (parsed.has("--table")) return Mode::table;
+  return Mode::code;
+}
+
+// A size or distance operand; a range where a number belongs probably
+// meant a table.
+int32_t operand_number(std::string_view text, std::string_view what) {
+  try {
+    return whole_number(text, what);
+  } catch (const UsageError& e) {
+    if (!is_range(text)) throw;
+    throw UsageError(std::string(e.what()) + " (a range needs --table)");
+  }
+}
+
+void check_size_operand(int64_t size, std::string_view text,
+                        int32_t largest_size) {
+  obeyed("size", text, [&] { check_size(size, largest_size); });
+}
+
+CodeFormat code_format_or_fail(std::string_view name) {
+  return *format_or_fail(name, AnswerKind::code).code;
+}
+
+TableFormat table_format_or_fail(std::string_view name) {
+  return *format_or_fail(name, AnswerKind::table).table;
+}
+
+CheckFormat check_format_or_fail(std::string_view name) {
+  return *format_or_fail(name, AnswerKind::check).check;
+}
+
+void check_belongs(const ParsedArgs& parsed, std::string_view option,
+                   bool allowed, std::string_view with) {
+  if (parsed.has(option) && !allowed) {
+    throw UsageError(std::string(option) + " goes with " + std::string(with));
+  }
+}
+
+std::optional<CheckpointFile> checkpoint_of(const ParsedArgs& parsed) {
+  const auto path = parsed.value("--checkpoint");
+  if (!path) return std::nullopt;
+  if (path->empty()) throw UsageError("--checkpoint needs a file name");
+  // Compared by value: "12 0x5" asks what "12 5" asks. Over an alphabet
+  // the options' values are letters, as typed (alphabets 012 and 12 differ).
+  const bool letters = parsed.has("--alphabet");
+  // The options by name, whatever order they were typed in (a repeated
+  // option keeps its values' order: start words are a list).
+  auto options = parsed.options;
+  std::stable_sort(
+      options.begin(), options.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string question;
+  for (const auto& [option, value] : options) {
+    if (shapes_only_the_output(option)) continue;
+    question.append(option);
+    if (!value.empty()) {
+      question.append("=").append(letters ? value : by_value(value));
+    }
+    question.push_back(' ');
+  }
+  for (const std::string& operand : parsed.operands) {
+    question.append(by_value(operand)).push_back(' ');
+  }
+  question.pop_back();
+  return CheckpointFile{*path, question};
+}
+
+std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed) {
+  if (!parsed.has("--best")) return std::nullopt;
+  const BestEffort defaults;
+  const auto effort = parsed.value("--effort");
+  const auto seed = parsed.value("--search-seed");
+  return best_effort(
+      effort ? seconds_number(*effort, "--effort") : defaults.seconds,
+      seed ? whole_number(*seed, "--search-seed")
+           : static_cast<int64_t>(defaults.seed));
+}
+
+void check_operand_count(const std::vector<std::string>& operands, Mode mode) {
+  const std::size_t wanted =
+      mode == Mode::check ? 0 : (mode == Mode::words ? 1 : 2);
+  if (operands.size() > wanted) {
+    throw UsageError("unexpected argument: " + quoted(operands[wanted]));
+  }
+  if (operands.size() < wanted) {
+    throw UsageError(
+        mode == Mode::table   ? "--table needs SIZES and DISTANCES (see --help)"
+        : mode == Mode::words ? "--words needs K and DISTANCE (see --help)"
+                              : "expected SIZE and DISTANCE (see --help)");
+  }
+}
