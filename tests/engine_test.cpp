@@ -4,11 +4,14 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/cpu_features.h"
 #include "engine/kernels/kernel_set.h"
+#include "engine/word_bits.h"
 
 namespace {
 
@@ -126,4 +129,39 @@ TEST(UsableCores, FollowsTheCpuAffinity) {
   EXPECT_GE(usable_cores(), 1);
 }
 
+// Words of one weight, walked and counted, against every word of the size
+// and Pascal's triangle; the counts past 32 bits that sizes of long words
+// reach.
+TEST(WordBits, WordsOfOneWeightAscendAndCountAsPascalSays) {
+  std::vector<std::vector<int64_t>> pascal(65);
+  for (int32_t n = 0; n <= 64; ++n) {
+    pascal[n].assign(n + 1, 1);
+    for (int32_t k = 1; k < n; ++k) {
+      pascal[n][k] = pascal[n - 1][k - 1] + pascal[n - 1][k];
+    }
+    for (int32_t k = 0; k <= n; ++k) EXPECT_EQ(binomial(n, k), pascal[n][k]);
+  }
+  EXPECT_EQ(binomial(5, 6), 0);
+  EXPECT_EQ(binomial(5, -1), 0);
+  for (int32_t size = 0; size <= 12; ++size) {
+    for (int32_t weight = -1; weight <= size + 1; ++weight) {
+      std::vector<uint64_t> walked;
+      each_word_of_weight(size, weight, [&](uint64_t word) {
+        walked.push_back(word);
+        return false;
+      });
+      std::vector<uint64_t> every;
+      for (uint64_t word = 0; word < (uint64_t{1} << size); ++word) {
+        if (std::popcount(word) == weight) every.push_back(word);
+      }
+      EXPECT_EQ(walked, every) << size << " " << weight;
+    }
+  }
+  int seen = 0;
+  EXPECT_TRUE(
+      each_word_of_weight(40, 3, [&](uint64_t) { return ++seen == 5; }));
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(low_bits(0), 0U);
+  EXPECT_EQ(low_bits(64), ~uint64_t{0});
+}
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/word_bits.h"
 #include "engine/worker_threads.h"
 
 namespace {
@@ -157,12 +158,6 @@ constexpr double bucket_pair_cost = 4;
 constexpr int32_t most_blocks = 24;
 constexpr std::size_t most_choices = 4096;
 
-double binomial(int32_t n, int32_t k) {
-  double value = 1;
-  for (int32_t i = 1; i <= k; ++i) value = value * (n - k + i) / i;
-  return value;
-}
-
 // The plan expected to cost least for random words; nothing when every
 // pair within `radius` must be compared anyway.
 std::optional<BlockPlan> plan_blocks(int32_t size, int32_t radius,
@@ -172,7 +167,7 @@ std::optional<BlockPlan> plan_blocks(int32_t size, int32_t radius,
   for (int32_t blocks = radius + 1;
        blocks <= std::min(size, std::min(most_blocks, radius + 16)); ++blocks) {
     const int32_t agreeing = blocks - radius;
-    const double choices = binomial(blocks, agreeing);
+    const auto choices = static_cast<double>(binomial(blocks, agreeing));
     if (choices > static_cast<double>(most_choices)) continue;
     // The narrowest choice: the `agreeing` narrowest blocks.
     const int32_t key_bits = agreeing * (size / blocks);

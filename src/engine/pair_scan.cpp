@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "engine/kernels/kernel_set.h"
+#include "engine/word_bits.h"
 #include "engine/worker_threads.h"
 
 namespace {
@@ -131,13 +132,6 @@ namespace {
 // Sums of squared counts pass 64 bits; GCC and Clang have 128-bit integers
 // on every target this builds for.
 __extension__ typedef __int128 Wide;
-
-int64_t binomial(int32_t n, int32_t k) {
-  if (k < 0 || k > n) return 0;
-  int64_t value = 1;
-  for (int32_t i = 1; i <= k; ++i) value = value * (n - k + i) / i;
-  return value;
-}
 
 // The Krawtchouk polynomial K_k(w) for words of n bits: how the words at
 // distance k from a word of weight w split by the sign of their inner

@@ -3,6 +3,7 @@
 // word with every start word: nearness is found by walking the cube.
 
 #include "engine/search_space.h"
+#include "engine/word_bits.h"
 
 #include <algorithm>
 #include <bit>
@@ -35,10 +36,8 @@ int32_t nearness_radius(const SearchParams& params) {
 // The number of words within `radius` of one word.
 int64_t ball_volume(int32_t size, int32_t radius) {
   int64_t volume = 0;
-  int64_t binomial = 1;  // size choose weight
   for (int32_t weight = 0; weight <= radius; ++weight) {
-    volume += binomial;
-    binomial = binomial * (size - weight) / (weight + 1);
+    volume += binomial(size, weight);
   }
   return volume;
 }
@@ -47,15 +46,11 @@ int64_t ball_volume(int32_t size, int32_t radius) {
 // among `size` bits, until visit returns true.
 template <typename Visit>
 void visit_ball(int32_t word, int32_t size, int32_t radius, Visit visit) {
-  if (visit(word)) return;
-  const uint32_t end = uint32_t{1} << size;
-  for (int32_t weight = 1; weight <= radius; ++weight) {
-    // Each pattern of this weight in ascending order (Gosper's step).
-    for (uint32_t pattern = (uint32_t{1} << weight) - 1; pattern < end;) {
-      if (visit(word ^ static_cast<int32_t>(pattern))) return;
-      const uint32_t lowest = pattern & -pattern;
-      const uint32_t carried = pattern + lowest;
-      pattern = (((carried ^ pattern) >> 2) / lowest) | carried;
+  for (int32_t weight = 0; weight <= radius; ++weight) {
+    if (each_word_of_weight(size, weight, [&](uint64_t pattern) {
+          return visit(word ^ static_cast<int32_t>(pattern));
+        })) {
+      return;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/search.h"
+#include "engine/word_bits.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr int32_t longest_built = 20;
 // (u | u+v) takes its parts from the codes of up to this many bits.
 constexpr int32_t longest_part = longest_built / 2;
 
-uint32_t low_bits(int32_t count) {
-  return count >= 32 ? ~uint32_t{0} : (uint32_t{1} << count) - 1;
-}
-
 // The number of ones; inline, where std::popcount is a library call on
 // CPUs without a popcount instruction.
 int32_t ones(uint32_t word) {
@@ -38,25 +35,11 @@ int32_t ones(uint32_t word) {
 // Every word of `size` bits with `weight` ones, ascending.
 std::vector<uint32_t> patterns_of_weight(int32_t size, int32_t weight) {
   std::vector<uint32_t> patterns;
-  if (weight > size) return patterns;
-  if (weight == 0) return {0};
-  uint32_t pattern = low_bits(weight);
-  while (pattern <= low_bits(size)) {
-    patterns.push_back(pattern);
-    // The next word with as many ones (Gosper).
-    const uint32_t lowest = pattern & (~pattern + 1);
-    const uint32_t ripple = pattern + lowest;
-    if (ripple == 0) break;
-    pattern = (((ripple ^ pattern) >> 2) / lowest) | ripple;
-  }
+  each_word_of_weight(size, weight, [&](uint64_t pattern) {
+    patterns.push_back(static_cast<uint32_t>(pattern));
+    return false;
+  });
   return patterns;
-}
-
-// How many words of `size` bits have `weight` ones.
-double pattern_count(int32_t size, int32_t weight) {
-  double count = 1;
-  for (int32_t i = 0; i < weight; ++i) count = count * (size - i) / (i + 1);
-  return count;
 }
 
 // The distance between the two words closest to each other, and bits that
@@ -101,7 +84,7 @@ ClosePairs close_pairs(const std::vector<int32_t>& words, int32_t size,
   double looked = 0;
   for (int32_t weight = std::max(at_least, 1); weight <= size; ++weight) {
     // Counted before the patterns are listed: there may be millions.
-    looked += count * pattern_count(size, weight);
+    looked += count * static_cast<double>(binomial(size, weight));
     if (looked > count * count / 2) return by_pairs();
     const std::vector<uint32_t> patterns = patterns_of_weight(size, weight);
     // Word by word, so that the closest pairs of the first few words,

@@ -1,4 +1,5 @@
 #include "library/constructions/designs.h"
+#include "engine/word_bits.h"
 
 #include <algorithm>
 #include <array>
@@ -13,23 +14,13 @@ constexpr int64_t search_budget = 2'000'000;
 // Without a cyclic solution, search all sets only where there are few.
 constexpr int64_t most_plain_sets = 5000;
 
-int64_t binomial(int32_t n, int32_t k) {
-  if (k < 0 || k > n) return 0;
-  int64_t result = 1;
-  for (int32_t i = 1; i <= k; ++i) result = result * (n - k + i) / i;
-  return result;
-}
-
-// Every set of `count` of `points` points, ascending (Gosper's step).
+// Every set of `count` of `points` points, ascending.
 std::vector<uint32_t> sets_of(int32_t points, int32_t count) {
   std::vector<uint32_t> sets;
-  const uint64_t end = uint64_t{1} << points;
-  for (uint64_t set = (uint64_t{1} << count) - 1; set < end;) {
+  each_word_of_weight(points, count, [&](uint64_t set) {
     sets.push_back(static_cast<uint32_t>(set));
-    const uint64_t lowest = set & (~set + 1);
-    const uint64_t ripple = set + lowest;
-    set = (((ripple ^ set) >> 2) / lowest) | ripple;
-  }
+    return false;
+  });
   return sets;
 }
 

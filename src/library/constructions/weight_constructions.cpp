@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/search.h"
+#include "engine/word_bits.h"
 #include "library/constructions/designs.h"
 
 namespace {
@@ -24,10 +25,6 @@ struct WeightCode {
   std::string base;
   std::vector<std::string> steps;
 };
-
-uint32_t low_bits(int32_t count) {
-  return count >= 32 ? ~uint32_t{0} : (uint32_t{1} << count) - 1;
-}
 
 // How many words use each point.
 std::vector<int64_t> point_use(const WeightCode& code) {
@@ -196,14 +193,11 @@ std::optional<WeightCode> partition_code(int32_t size, int32_t distance,
   };
   std::vector<int64_t> counts(static_cast<std::size_t>(modulus) * modulus, 0);
   std::vector<uint32_t> words;
-  const uint64_t end = uint64_t{1} << size;
-  for (uint64_t word = low_bits(weight); word < end;) {
+  each_word_of_weight(size, weight, [&](uint64_t word) {
     words.push_back(static_cast<uint32_t>(word));
     ++counts[static_cast<std::size_t>(class_of(static_cast<uint32_t>(word)))];
-    const uint64_t lowest = word & (~word + 1);
-    const uint64_t ripple = word + lowest;
-    word = (((ripple ^ word) >> 2) / lowest) | ripple;
-  }
+    return false;
+  });
   const auto largest =
       std::max_element(counts.begin(), counts.end()) - counts.begin();
   WeightCode code{size, weight, {}, "", {}};

@@ -9,6 +9,7 @@
 
 #include "engine/local_search.h"
 #include "engine/pair_scan.h"
+#include "engine/word_bits.h"
 #include "library/bounds/known_codes.h"
 #include "library/checks/word_list.h"
 #include "library/constructions/constructions.h"
@@ -207,9 +208,8 @@ int64_t pairs_too_close(const std::vector<int32_t>& members, int32_t size,
   if (radius < 1 || members.size() < 2) return 0;
   const auto count = static_cast<double>(members.size());
   double near_words = 0;
-  for (int32_t weight = 1, binomial = 1; weight <= radius; ++weight) {
-    binomial = binomial * (size - weight + 1) / weight;
-    near_words += binomial;
+  for (int32_t weight = 1; weight <= radius; ++weight) {
+    near_words += static_cast<double>(binomial(size, weight));
   }
   int64_t too_close = 0;
   if (count * near_words >= count * (count - 1) / 2) {
@@ -225,17 +225,13 @@ int64_t pairs_too_close(const std::vector<int32_t>& members, int32_t size,
   for (int32_t member : members) {
     is_member[static_cast<std::size_t>(member)] = 1;
   }
-  const auto end = uint32_t{1} << size;
   for (int32_t weight = 1; weight <= radius; ++weight) {
-    // Each pattern of this weight in ascending order (Gosper's step).
-    for (uint32_t pattern = (uint32_t{1} << weight) - 1; pattern < end;) {
+    each_word_of_weight(size, weight, [&](uint64_t pattern) {
       for (int32_t member : members) {
-        too_close += is_member[static_cast<uint32_t>(member) ^ pattern];
+        too_close += is_member[static_cast<uint64_t>(member) ^ pattern];
       }
-      const uint32_t lowest = pattern & (~pattern + 1);
-      const uint32_t ripple = pattern + lowest;
-      pattern = (((ripple ^ pattern) >> 2) / lowest) | ripple;
-    }
+      return false;
+    });
   }
   return too_close / 2;  // each pair seen from both ends
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+// Words as bits, for every part that walks or counts them: the low bits,
+// the words of one weight in ascending order, and how many there are.
+
+#include <cstdint>
+
+// The `count` lowest bits set (every bit from 64 on).
+constexpr uint64_t low_bits(int32_t count) {
+  return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
+
+// n choose k: 0 outside 0..n; exact wherever the answer fits 64 bits.
+constexpr int64_t binomial(int32_t n, int32_t k) {
+  if (k < 0 || k > n) return 0;
+  if (k > n - k) k = n - k;
+  // (A step's product passes 64 bits before its division.)
+  __extension__ typedef unsigned __int128 Wide;
+  Wide value = 1;
+  for (int32_t i = 1; i <= k; ++i) {
+    value = value * static_cast<Wide>(n - k + i) / static_cast<Wide>(i);
+  }
+  return static_cast<int64_t>(value);
+}
+
+// Calls visit(word) for every word of `size` bits (0 to 63) with `weight`
+// ones, in ascending order (Gosper's step), until visit returns true;
+// returns whether it did.
+template <typename Visit>
+bool each_word_of_weight(int32_t size, int32_t weight, Visit visit) {
+  if (weight < 0 || weight > size) return false;
+  if (weight == 0) return visit(uint64_t{0});
+  const uint64_t end = uint64_t{1} << size;
+  for (uint64_t word = low_bits(weight); word < end;) {
+    if (visit(word)) return true;
+    const uint64_t lowest = word & (~word + 1);
+    const uint64_t ripple = word + lowest;
+    word = (((ripple ^ word) >> 2) / lowest) | ripple;
+  }
+  return false;
+}
