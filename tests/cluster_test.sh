@@ -95,6 +95,15 @@ if [[ $part == resume ]]; then
     refused "cannot write checkpoint $work/limited: File too large" \
       "$codes" "${many_shares[@]}" --checkpoint "$work/limited"
   ) || exit 1
+  # So does the answer written past it, with no checkpoint at all.
+  (
+    ulimit -f 1
+    "$codes" 12 3 >"$work/cut" 2>"$work/err"
+    status=$?
+    ((status == 1)) || fail "an answer past the file size limit: status $status"
+    [[ $(cat "$work/err") == "hamming-codes: write error: File too large" ]] ||
+      fail "an answer past the file size limit: said '$(cat "$work/err")'"
+  ) || exit 1
   "$codes" "${many_shares[@]}" --checkpoint "$work/limited" >"$work/resumed" ||
     fail "a checkpoint cut at the file size limit did not resume"
   "$codes" "${many_shares[@]}" | cmp -s - "$work/resumed" ||

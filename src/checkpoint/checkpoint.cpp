@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -151,9 +150,6 @@ CheckpointDealer::CheckpointDealer(const std::string& path,
                                    const std::string& question,
                                    ShareDealer& inner)
     : path_(path), inner_(inner), last_sync_(std::chrono::steady_clock::now()) {
-  // A write past the file size limit then fails, and is reported, instead
-  // of the signal ending the process without a word.
-  (void)std::signal(SIGXFSZ, SIG_IGN);
   try {
     open_alone();
     read_existing(printable(question));

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     engine = engine_for_program("hamming-codes", std::cerr);
     if (!engine) return 2;
   }
+  // A write past the file size limit (the answer's or a checkpoint's) then
+  // fails, and is reported, instead of the signal ending the process
+  // without a word.
+  (void)std::signal(SIGXFSZ, SIG_IGN);
   const int columns = terminal_columns();
   if (columns > 0) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
