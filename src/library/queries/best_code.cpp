@@ -185,9 +185,13 @@ std::optional<BestFound> first_seed_code(const SearchSpace& space,
   return std::nullopt;
 }
 
+// The largest greedy code, from its smallest seed; where that is the first
+// seed, its code as already grown.
 BestFound greedy_code(const SearchSpace& space, const Engine& engine,
-                      const SweepProgress& progress) {
+                      const SweepProgress& progress,
+                      const std::optional<BestFound>& first) {
   const BestCode best = largest_count(space, engine, progress);
+  if (first && first->seed == best.seed) return *first;
   return greedy_found(members_from(space, best.seed, engine), best.seed);
 }
 
@@ -295,7 +299,7 @@ BestFound build_in_space(const SearchSpace& space, const BestEffort& effort,
   if (best && reaches(*best)) {
     if (first && reaches(*first)) best = std::move(*first);
   } else {
-    BestFound greedy = greedy_code(space, engine, progress);
+    BestFound greedy = greedy_code(space, engine, progress, first);
     if (!best || greedy.members.size() >= best->members.size()) {
       best = std::move(greedy);
     }
