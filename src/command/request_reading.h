@@ -14,6 +14,7 @@
 #include "arguments/command_line.h"
 #include "command/request.h"
 #include "library/words/errors.h"
+#include "support/listed.h"
 #include "support/printable.h"
 
 // Every option of hamming-codes, with or without a value.
@@ -54,13 +55,12 @@ Value named_or_fail(
     std::string_view name,
     const std::vector<std::pair<std::string_view, Value>>& choices,
     std::string_view what) {
-  std::string names;
   for (const auto& [known, value] : choices) {
     if (name == known) return value;
-    names += (names.empty() ? "" : ", ") + std::string(known);
   }
-  throw UsageError("unknown " + std::string(what) + ": " + quoted(name) + " (" +
-                   names + ")");
+  throw UsageError(
+      "unknown " + std::string(what) + ": " + quoted(name) + " (" +
+      listed(choices, [](const auto& choice) { return choice.first; }) + ")");
 }
 
 CodeFormat code_format_or_fail(std::string_view name);

@@ -10,6 +10,7 @@
 #include "library/bounds/known_codes.h"
 #include "library/queries/rules.h"
 #include "output/formats.h"
+#include "support/listed.h"
 
 namespace {
 
@@ -283,11 +284,8 @@ py::dict table_record(const CodeTable& table, bool best) {
 const OutputFormat& format_or_fail(const std::string& format, AnswerKind kind) {
   const OutputFormat* chosen = format_named(format, kind);
   if (chosen == nullptr) {
-    std::string names;
-    for (const std::string_view known : format_names(kind)) {
-      names += (names.empty() ? "" : ", ") + std::string(known);
-    }
-    throw QueryError("format must be one of " + names + ": '" + format + "'");
+    throw QueryError("format must be one of " + listed(format_names(kind)) +
+                     ": '" + format + "'");
   }
   return *chosen;
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/pair_stats.h"
+#include "support/listed.h"
 
 namespace {
 
@@ -103,12 +104,13 @@ const std::vector<std::pair<std::string_view, WordReading>>& word_readings() {
 }
 
 WordReading reading_named(std::string_view name) {
-  std::string names;
   for (const auto& [known, reading] : word_readings()) {
     if (name == known) return reading;
-    names += (names.empty() ? "" : ", ") + std::string(known);
   }
-  throw RuleError(Field::reading, "reading", "must be one of " + names,
+  std::string rule = "must be one of ";
+  rule +=
+      listed(word_readings(), [](const auto& named) { return named.first; });
+  throw RuleError(Field::reading, "reading", std::move(rule),
                   "'" + std::string(name) + "'");
 }
 
