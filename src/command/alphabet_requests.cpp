@@ -7,6 +7,7 @@
 #include "library/checks/alphabet_check.h"
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/rules.h"
+#include "output/formats.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "command/request_reading.h"
 #include "library/queries/rules.h"
+#include "output/formats.h"
 
 namespace {
 

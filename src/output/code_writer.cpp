@@ -400,13 +400,6 @@ std::optional<std::string> identifier_problem(std::string_view name) {
   return std::nullopt;
 }
 
-bool format_holds_size(CodeFormat format, int32_t size) {
-  const bool vectors = format == CodeFormat::verilog ||
-                       format == CodeFormat::systemverilog ||
-                       format == CodeFormat::vhdl;
-  return size >= 1 || !vectors;
-}
-
 namespace {
 
 // Each word as a sequence record: ">NAME_1", then the word.
@@ -454,11 +447,6 @@ std::string bit_use_text(const BitUse& use, std::string_view each) {
   const std::string in = std::string(each) + " in ";
   if (use.fewest == use.most) return in + words(use.most);
   return in + std::to_string(use.fewest) + " to " + words(use.most);
-}
-
-bool format_holds_alphabet(CodeFormat format) {
-  return format == CodeFormat::text || format == CodeFormat::csv ||
-         format == CodeFormat::json || format == CodeFormat::fasta;
 }
 
 namespace {

@@ -28,12 +28,9 @@ enum class CodeFormat {
 // Verilog or VHDL"); nothing when it can.
 std::optional<std::string> identifier_problem(std::string_view name);
 
-// Whether the format writes words of `size` bits: Verilog, SystemVerilog
-// and VHDL have no vectors of 0 bits.
-bool format_holds_size(CodeFormat format, int32_t size);
-
 // Writes the code; `name` names it in C, Verilog, SystemVerilog and VHDL.
-// Formats write only the sizes they hold (format_holds_size).
+// Formats write only the sizes they hold (format_holds_size in
+// output/formats.h).
 void write_code(const FoundCode& code, CodeFormat format,
                 const std::string& name, std::ostream& out);
 
@@ -41,11 +38,7 @@ void write_code(const FoundCode& code, CodeFormat format,
 // 26 words" (or, with `each`, the letters at each position).
 std::string bit_use_text(const BitUse& use, std::string_view each = "each bit");
 
-// Whether the format writes words over an alphabet: text, csv, json and
-// fasta.
-bool format_holds_alphabet(CodeFormat format);
-
 // Writes a code over an alphabet, its words in the alphabet's symbols, in
-// a format that holds it.
+// a format that holds it (format_holds_alphabet in output/formats.h).
 void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
                          const std::string& name, std::ostream& out);

@@ -1,5 +1,7 @@
 #include "output/formats.h"
 
+#include <stdexcept>
+
 bool OutputFormat::writes(AnswerKind kind) const {
   switch (kind) {
     case AnswerKind::code:
@@ -14,15 +16,18 @@ bool OutputFormat::writes(AnswerKind kind) const {
 
 const std::vector<OutputFormat>& output_formats() {
   static const std::vector<OutputFormat> formats = {
-      {"text", "txt", CodeFormat::text, TableFormat::text, CheckFormat::text},
-      {"csv", "csv", CodeFormat::csv, TableFormat::csv, std::nullopt},
-      {"json", "json", CodeFormat::json, std::nullopt, CheckFormat::json},
+      {"text", "txt", CodeFormat::text, TableFormat::text, CheckFormat::text,
+       true},
+      {"csv", "csv", CodeFormat::csv, TableFormat::csv, std::nullopt, true},
+      {"json", "json", CodeFormat::json, std::nullopt, CheckFormat::json, true},
       {"c", "h", CodeFormat::c, std::nullopt, std::nullopt},
-      {"verilog", "v", CodeFormat::verilog, std::nullopt, std::nullopt},
+      {"verilog", "v", CodeFormat::verilog, std::nullopt, std::nullopt, false,
+       false},
       {"systemverilog", "sv", CodeFormat::systemverilog, std::nullopt,
-       std::nullopt},
-      {"vhdl", "vhd", CodeFormat::vhdl, std::nullopt, std::nullopt},
-      {"fasta", "fasta", CodeFormat::fasta, std::nullopt, std::nullopt},
+       std::nullopt, false, false},
+      {"vhdl", "vhd", CodeFormat::vhdl, std::nullopt, std::nullopt, false,
+       false},
+      {"fasta", "fasta", CodeFormat::fasta, std::nullopt, std::nullopt, true},
       {"markdown", "md", std::nullopt, TableFormat::markdown, std::nullopt},
   };
   return formats;
@@ -41,4 +46,31 @@ const OutputFormat* format_named(std::string_view name, AnswerKind kind) {
     if (format.name == name && format.writes(kind)) return &format;
   }
   return nullptr;
+}
+
+namespace {
+
+const OutputFormat& registered(CodeFormat format) {
+  for (const OutputFormat& entry : output_formats()) {
+    if (entry.code == format) return entry;
+  }
+  throw std::logic_error("a code format missing from the registry");
+}
+
+}  // namespace
+
+bool format_holds_size(CodeFormat format, int32_t size) {
+  return size >= 1 || registered(format).writes_no_bits;
+}
+
+bool format_holds_alphabet(CodeFormat format) {
+  return registered(format).writes_letters;
+}
+
+std::vector<std::string_view> alphabet_format_names() {
+  std::vector<std::string_view> names;
+  for (const OutputFormat& format : output_formats()) {
+    if (format.code && format.writes_letters) names.push_back(format.name);
+  }
+  return names;
 }

@@ -23,6 +23,10 @@ struct OutputFormat {
   std::optional<CodeFormat> code;
   std::optional<TableFormat> table;
   std::optional<CheckFormat> check;
+  // Codes over an alphabet, and codes of words of 0 bits (Verilog,
+  // SystemVerilog and VHDL have no vectors of 0 bits).
+  bool writes_letters = false;
+  bool writes_no_bits = true;
 
   bool writes(AnswerKind kind) const;
 };
@@ -35,3 +39,11 @@ std::vector<std::string_view> format_names(AnswerKind kind);
 
 // The format of that name that writes the kind; nothing for another name.
 const OutputFormat* format_named(std::string_view name, AnswerKind kind);
+
+// What a code format writes, by the registry: words of `size` bits, words
+// over an alphabet. Every front end asks here before it writes.
+bool format_holds_size(CodeFormat format, int32_t size);
+bool format_holds_alphabet(CodeFormat format);
+
+// The names of the formats that write codes over an alphabet.
+std::vector<std::string_view> alphabet_format_names();

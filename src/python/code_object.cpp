@@ -10,7 +10,9 @@
 #include "library/words/balanced_selection.h"
 #include "library/words/errors.h"
 #include "output/code_writer.h"
+#include "output/formats.h"
 #include "python/conversions.h"
+#include "support/listed.h"
 
 namespace {
 
@@ -84,8 +86,8 @@ std::string written(const Code& code, const std::string& format,
   std::ostringstream text;
   if (const AlphabetCode* letters = letters_of(code)) {
     if (!format_holds_alphabet(*chosen.code)) {
-      throw QueryError("format must be one of text, csv, json, fasta: '" +
-                       format + "'");
+      throw QueryError("format must be one of " +
+                       listed(alphabet_format_names()) + ": '" + format + "'");
     }
     write_alphabet_code(*letters, *chosen.code, name, text);
   } else {
