@@ -1,5 +1,6 @@
 #include "web/page_session.h"
 
+#include <functional>
 #include <map>
 #include <new>
 #include <sstream>
@@ -63,9 +64,15 @@ auto read_field(std::string_view field, const std::string& text, Read read) {
   }
 }
 
-int32_t whole_field(std::string_view field, const std::string& text) {
+// A whole number typed in a field, then the library's rule on it (none by
+// default).
+int32_t whole_field(
+    std::string_view field, const std::string& text,
+    const std::function<void(int32_t)>& rule = [](int32_t) {}) {
   return read_field(field, text, [&](const std::string& label) {
-    return whole_number(text, label);
+    const int32_t value = whole_number(text, label);
+    rule(value);
+    return value;
   });
 }
 
@@ -90,11 +97,8 @@ SpaceLimits limits_of(const PageQuestion& q) {
       words_field("exclude", q.exclude, Field::excluded_word);
   std::optional<int32_t> weight;
   if (!q.weight.empty()) {
-    weight = read_field("weight", q.weight, [&](const std::string& label) {
-      const int32_t value = whole_number(q.weight, label);
-      check_weight(value);
-      return value;
-    });
+    weight = whole_field("weight", q.weight,
+                         [](int32_t value) { check_weight(value); });
   }
   const std::vector<WordRange> start =
       words_field("include", q.include, Field::start_word);
@@ -111,11 +115,8 @@ std::optional<BestEffort> effort_of(const PageQuestion& q) {
 }
 
 int32_t size_field(std::string_view field, const std::string& text) {
-  return read_field(field, text, [&](const std::string& label) {
-    const int32_t size = whole_number(text, label);
-    check_size(size, largest_page_size);
-    return size;
-  });
+  return whole_field(field, text,
+                     [](int32_t size) { check_size(size, largest_page_size); });
 }
 
 // The space of a size and distance; start words that do not fit it are the
@@ -219,12 +220,8 @@ void PageSession::ask(const PageQuestion& q) {
       code_ = find_code({space_of(limits, size, distance), std::nullopt, best},
                         engine_, told);
     } else if (q.mode == "words") {
-      const int32_t count =
-          read_field("count", q.count, [&](const std::string& label) {
-            const int32_t value = whole_number(q.count, label);
-            check_word_count(value);
-            return value;
-          });
+      const int32_t count = whole_field(
+          "count", q.count, [](int32_t value) { check_word_count(value); });
       const int32_t distance = whole_field("words-distance", q.words_distance);
       WordsQuery query{count, distance, limits_of(q), largest_page_size};
       query.best = effort_of(q);
@@ -303,12 +300,8 @@ void PageSession::ask(const PageQuestion& q) {
       if (!q.required.empty()) required = whole_field("required", q.required);
       std::optional<int32_t> word_size;
       if (!q.word_size.empty()) {
-        word_size =
-            read_field("word-size", q.word_size, [&](const std::string& label) {
-              const int32_t bits = whole_number(q.word_size, label);
-              check_word_size(bits);
-              return bits;
-            });
+        word_size = whole_field("word-size", q.word_size,
+                                [](int32_t bits) { check_word_size(bits); });
       }
       const WordReading reading =
           q.read.empty() ? WordReading::by_look
