@@ -77,6 +77,8 @@ function questionOf() {
     gc: value('gc'),
     maxRun: value('max-run'),
     reverseComplement: $('reverse-complement').checked,
+    alphabetCount: value('alphabet-count'),
+    alphabetBalanced: $('alphabet-balanced').checked,
     listAlphabet: value('list-alphabet'),
     metric: value('metric'),
   };
@@ -162,6 +164,9 @@ function summaryOf(answer) {
   // A lower value from the answer's own code, above the table's, says so.
   const fromCode = answer.lowerFromCode ? ' (this code)' : '';
   const known = (lower, upper) => (lower === upper ? `= ${lower}${fromCode}` : `${lower}${fromCode} to ${upper}`);
+  // How evenly the words use each bit, or each letter at each position.
+  const use = (each, fewest, most) => (fewest === most
+    ? `${each} in ${most} words` : `${each} in ${fewest} to ${most} words`);
   if (answer.kind === 'code') {
     const parts = [answer.shown < answer.members
       ? `${answer.shown} words of a code of ${answer.members}`
@@ -169,9 +174,7 @@ function summaryOf(answer) {
     if (answer.seed !== null) parts.push(`grown from seed ${answer.seed}`);
     if (answer.builtBy !== null) parts.push(answer.builtBy);
     if (answer.bitUseFewest !== null) {
-      parts.push(answer.bitUseFewest === answer.bitUseMost
-        ? `each bit in ${answer.bitUseMost} words`
-        : `each bit in ${answer.bitUseFewest} to ${answer.bitUseMost} words`);
+      parts.push(use('each bit', answer.bitUseFewest, answer.bitUseMost));
     }
     if (answer.lower !== null) {
       const weight = answer.weight !== null ? `,${answer.weight}` : '';
@@ -183,6 +186,10 @@ function summaryOf(answer) {
     const parts = [`${answer.members} words of ${answer.size} letters over ${answer.alphabet}`];
     if (answer.builtBy !== null) parts.push(answer.builtBy);
     else if (answer.seed !== null) parts.push(`grown from seed ${answer.seed}`);
+    if (answer.letterUseFewest !== null) {
+      parts.push(use('each letter at each position', answer.letterUseFewest,
+        answer.letterUseMost));
+    }
     if (answer.spaceWords !== answer.allWords) {
       parts.push(`the rules leave ${answer.spaceWords} of ${answer.allWords} words`);
     }

@@ -22,11 +22,13 @@
 //                          or {kind: "check", words, size, minimumDistance,
 //                          detects, corrects, tooClose, keeps}, or over an
 //                          alphabet (fields alphabet, letters,
-//                          alphabetDistance, gc, maxRun as strings and
-//                          reverseComplement) {kind: "alphabet", alphabet,
+//                          alphabetDistance, gc, maxRun, alphabetCount as
+//                          strings, reverseComplement and alphabetBalanced)
+//                          {kind: "alphabet", alphabet,
 //                          size, distance, members, seed (a word),
 //                          spaceWords, allWords, lower, upper,
-//                          lowerFromCode, builtBy};
+//                          lowerFromCode, builtBy, letterUseFewest,
+//                          letterUseMost};
 //                          a check of a list over an alphabet (listAlphabet,
 //                          metric) adds alphabet and edits to the check's;
 //                          null where a value is none.
@@ -139,6 +141,10 @@ val alphabet_record(const AlphabetCode& code) {
   record.set("lowerFromCode", lower_from_code(code.known));
   record.set("builtBy",
              code.built_by ? val(code.built_by->description) : val::null());
+  record.set("letterUseFewest",
+             code.letter_use ? val(code.letter_use->fewest) : val::null());
+  record.set("letterUseMost",
+             code.letter_use ? val(code.letter_use->most) : val::null());
   return record;
 }
 
@@ -277,6 +283,8 @@ EMSCRIPTEN_BINDINGS(hamming_codes) {
       .field("gc", &PageQuestion::gc)
       .field("maxRun", &PageQuestion::max_run)
       .field("reverseComplement", &PageQuestion::reverse_complement)
+      .field("alphabetCount", &PageQuestion::alphabet_count)
+      .field("alphabetBalanced", &PageQuestion::alphabet_balanced)
       .field("listAlphabet", &PageQuestion::list_alphabet)
       .field("metric", &PageQuestion::metric);
   emscripten::class_<PageEngine>("PageEngine")

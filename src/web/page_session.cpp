@@ -41,6 +41,8 @@ std::string label_of(std::string_view field) {
       {"alphabet-distance", "Minimum distance"},
       {"gc", "G and C letters"},
       {"max-run", "Longest run of one letter"},
+      {"alphabet-count", "Words wanted"},
+      {"alphabet-balanced", "Every letter equally often"},
       {"reverse-complement", "Apart from reverse complements"},
       {"list-alphabet", "Alphabet of the list"},
       {"metric", "Distance"}};
@@ -315,7 +317,24 @@ void PageSession::ask(const PageQuestion& q) {
         throw PageRefusal("list", list_error_text(e.what()));
       }
       check_ = check_code(*list_, required, engine_, told({0, 0}));
+    } else if (q.mode == "alphabet" && !q.alphabet_count.empty()) {
+      const AlphabetCodeQuery code = alphabet_query_of(q);
+      AlphabetWordsQuery query{
+          code.alphabet,
+          whole_field("alphabet-count", q.alphabet_count,
+                      [](int32_t value) { check_word_count(value); }),
+          code.distance, code.dna};
+      query.shortest = code.length;
+      query.longest = code.length;
+      query.best = effort_of(q);
+      query.balanced = q.alphabet_balanced;
+      alphabet_code_ = find_alphabet_words(query, engine_, told);
     } else if (q.mode == "alphabet") {
+      if (q.alphabet_balanced) {
+        throw PageRefusal(
+            "alphabet-balanced",
+            label_of("alphabet-balanced") + " goes with the words wanted (K)");
+      }
       AlphabetCodeQuery query = alphabet_query_of(q);
       query.best = effort_of(q);
       alphabet_code_ = find_alphabet_code(query, engine_, told);

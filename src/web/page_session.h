@@ -47,6 +47,10 @@ struct PageQuestion {
   std::string gc;       // "4-6" or "40-60%"; empty: any
   std::string max_run;  // empty: any
   bool reverse_complement = false;
+  // Optional: K words of `letters` letters rather than the largest code,
+  // chosen for an even use of every letter at every position.
+  std::string alphabet_count;
+  bool alphabet_balanced = false;
   // A check of a list over an alphabet (empty: of 0s and 1s), by "hamming"
   // or "levenshtein".
   std::string list_alphabet;

@@ -76,6 +76,17 @@ const cases = [
     fields: { alphabet: '012', letters: '5', 'alphabet-distance': '3', gc: '', 'max-run': '',
       'reverse-complement': false, best: true, effort: '0.5' },
     args: ['5', '3', '--alphabet', '012', '--best', '--effort', '0.5'] },
+  { name: 'twelve balanced barcodes of six letters', mode: 'alphabet',
+    fields: { alphabet: 'ACGT', letters: '6', 'alphabet-distance': '3', gc: '40-60%',
+      'max-run': '2', 'reverse-complement': true, 'alphabet-count': '12',
+      'alphabet-balanced': true },
+    args: ['--words', '12', '3', '--alphabet', 'ACGT', '--size', '6', '--gc', '40-60%',
+      '--max-run', '2', '--reverse-complement', '--balanced'],
+    summary: '12 words of 6 letters over ACGT; grown from seed AACACC; ' +
+      'each letter at each position in 0 to 6 words; the rules leave 968 of 4096 words; ' +
+      'best known A_4(6,3) 164 to 176 (for every word)' },
+  { name: 'balance without K', mode: 'alphabet', fields: { 'alphabet-balanced': true },
+    message: 'Every letter equally often goes with the words wanted (K)' },
   { name: 'DNA rules over digits', mode: 'alphabet',
     fields: { alphabet: '012', letters: '4', 'alphabet-distance': '3', gc: '', 'max-run': '2' },
     message: 'Alphabet: DNA rules need the alphabet of A, C, G and T, not 012' },
@@ -146,8 +157,12 @@ try {
       await page.$eval(`#${id}`, (field) => { field.value = ''; });
       await page.type(`#${id}`, value);
     }
-    for (const id of ['exclude', 'weight', 'include', 'required', 'word-size', 'list-alphabet']) {
+    for (const id of ['exclude', 'weight', 'include', 'required', 'word-size', 'list-alphabet',
+      'alphabet-count']) {
       if (!(id in testCase.fields)) await page.$eval(`#${id}`, (field) => { field.value = ''; });
+    }
+    if (!('alphabet-balanced' in testCase.fields)) {
+      await page.$eval('#alphabet-balanced', (box) => { box.checked = false; });
     }
     for (const id of ['format', 'metric', 'read']) {
       if (!(id in testCase.fields)) {
