@@ -228,6 +228,18 @@ auto with_checkpoint(const Engine& setup_engine,
   return search(engine);
 }
 
+// The answer of the request's query, with its progress on a terminal and
+// its shares recorded in its checkpoint file where it names one.
+template <typename Request, typename Find>
+auto searched(const CommandSetup& setup, const Request& request, Find find) {
+  return with_checkpoint(
+      setup.engine, request.checkpoint, [&](const Engine& engine) {
+        return with_progress(setup, [&](const QueryProgress& progress) {
+          return find(request.query, engine, progress);
+        });
+      });
+}
+
 // The flag that settles a list's problem, where one does.
 std::string fix_by_flag(WordListError::Fix fix) {
   switch (fix) {
@@ -259,71 +271,41 @@ class Runner {
   }
 
   int operator()(const CodeRequest& request) {
-    const FoundCode code = with_checkpoint(
-        setup_.engine, request.checkpoint, [&](const Engine& engine) {
-          return with_progress(setup_, [&](const QueryProgress& progress) {
-            return find_code(request.query, engine, progress);
-          });
-        });
+    const FoundCode code = searched(setup_, request, find_code);
     refuse_empty(code.members);
     write_code(code, request.format, request.name, out_);
     return 0;
   }
 
   int operator()(const AlphabetCodeRequest& request) {
-    const AlphabetCode code = with_checkpoint(
-        setup_.engine, request.checkpoint, [&](const Engine& engine) {
-          return with_progress(setup_, [&](const QueryProgress& progress) {
-            return find_alphabet_code(request.query, engine, progress);
-          });
-        });
+    const AlphabetCode code = searched(setup_, request, find_alphabet_code);
     refuse_empty(code.members);
     write_alphabet_code(code, request.format, request.name, out_);
     return 0;
   }
 
   int operator()(const AlphabetWordsRequest& request) {
-    const AlphabetCode code = with_checkpoint(
-        setup_.engine, request.checkpoint, [&](const Engine& engine) {
-          return with_progress(setup_, [&](const QueryProgress& progress) {
-            return find_alphabet_words(request.query, engine, progress);
-          });
-        });
+    const AlphabetCode code = searched(setup_, request, find_alphabet_words);
     refuse_empty(code.members);
     write_alphabet_code(code, request.format, request.name, out_);
     return 0;
   }
 
   int operator()(const AlphabetTableRequest& request) {
-    const CodeTable table = with_checkpoint(
-        setup_.engine, request.checkpoint, [&](const Engine& engine) {
-          return with_progress(setup_, [&](const QueryProgress& progress) {
-            return find_alphabet_table(request.query, engine, progress);
-          });
-        });
+    const CodeTable table = searched(setup_, request, find_alphabet_table);
     write_table(table, request.format, out_);
     return 0;
   }
 
   int operator()(const WordsRequest& request) {
-    const FoundCode code = with_checkpoint(
-        setup_.engine, request.checkpoint, [&](const Engine& engine) {
-          return with_progress(setup_, [&](const QueryProgress& progress) {
-            return find_words(request.query, engine, progress);
-          });
-        });
+    const FoundCode code = searched(setup_, request, find_words);
     refuse_empty(code.members);
     write_code(code, request.format, request.name, out_);
     return 0;
   }
 
   int operator()(const TableRequest& request) {
-    const CodeTable table = with_checkpoint(
-        setup_.engine, request.checkpoint, [&](const Engine& engine) {
-          return with_progress(setup_, [&](const QueryProgress& progress) {
-            return find_table(request.query, engine, progress);
-          });
-        });
+    const CodeTable table = searched(setup_, request, find_table);
     write_table(table, request.format, out_);
     return 0;
   }

@@ -51,6 +51,22 @@ int32_t distance_asked(const Code& code) {
   return letters_of(code)->distance;
 }
 
+const std::optional<KnownSize>& known_of(const Code& code) {
+  return std::visit(
+      [](const auto& found) -> const std::optional<KnownSize>& {
+        return found.known;
+      },
+      code.found);
+}
+
+const std::optional<BuiltBy>& built_by_of(const Code& code) {
+  return std::visit(
+      [](const auto& found) -> const std::optional<BuiltBy>& {
+        return found.built_by;
+      },
+      code.found);
+}
+
 std::string repr_of(const Code& code) {
   std::ostringstream text;
   text << "Code(";
@@ -186,11 +202,7 @@ void add_code_class(py::module_& m) {
           "rules; None for bits.")
       .def_property_readonly(
           "best_known",
-          [](const Code& c) {
-            return std::visit(
-                [](const auto& found) { return known_or_none(found.known); },
-                c.found);
-          },
+          [](const Code& c) { return known_or_none(known_of(c)); },
           "The best known size of any code of this length and distance, "
           "A(n,d) or A_q(n,d), as (lower, upper); for words of one weight "
           "and no other limit A(n,d,w); None for other limited spaces. "
@@ -199,37 +211,23 @@ void add_code_class(py::module_& m) {
       .def_property_readonly(
           "best_known_from_code",
           [](const Code& c) {
-            return std::visit(
-                [](const auto& found) {
-                  return found.known && found.known->lower_from_code;
-                },
-                c.found);
+            return known_of(c) && known_of(c)->lower_from_code;
           },
           "Whether best_known's lower value is this code's size, larger "
           "than the published one.")
       .def_property_readonly(
           "method",
           [](const Code& c) -> py::object {
-            const auto& built_by = std::visit(
-                [](const auto& found) -> const std::optional<BuiltBy>& {
-                  return found.built_by;
-                },
-                c.found);
-            if (!built_by) return py::none();
-            return py::str(std::string(method_name(built_by->method)));
+            if (!built_by_of(c)) return py::none();
+            return py::str(std::string(method_name(built_by_of(c)->method)));
           },
           "With the best method: 'greedy', 'construction' or 'local "
           "search'; None otherwise.")
       .def_property_readonly(
           "built_by",
           [](const Code& c) -> py::object {
-            const auto& built_by = std::visit(
-                [](const auto& found) -> const std::optional<BuiltBy>& {
-                  return found.built_by;
-                },
-                c.found);
-            if (!built_by) return py::none();
-            return py::str(built_by->description);
+            if (!built_by_of(c)) return py::none();
+            return py::str(built_by_of(c)->description);
           },
           "With the best method: how the code was built, in words; None "
           "otherwise.")
