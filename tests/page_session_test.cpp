@@ -183,10 +183,10 @@ TEST(PageSession, DnaBarcodesAndTheirRefusals) {
   ASSERT_TRUE(session.kept_alphabet_code());
   AlphabetCodeQuery query{"ACGT", 6, 3};
   query.dna = {GcWindow{40, 60, true}, 2, true};
-  const AlphabetCode expected = find_alphabet_code(query, engine);
+  const FoundCode expected = find_alphabet_code(query, engine);
   EXPECT_EQ(session.kept_alphabet_code()->members, expected.members);
   std::ostringstream fasta;
-  write_alphabet_code(expected, CodeFormat::fasta, "bc", fasta);
+  write_code(expected, CodeFormat::fasta, "bc", fasta);
   EXPECT_EQ(session.written("fasta", "bc"), fasta.str());
   EXPECT_THROW(session.written("verilog", "bc"), PageRefusal);
   for (const auto& [field, text, message] :

@@ -278,16 +278,16 @@ class Runner {
   }
 
   int operator()(const AlphabetCodeRequest& request) {
-    const AlphabetCode code = searched(setup_, request, find_alphabet_code);
+    const FoundCode code = searched(setup_, request, find_alphabet_code);
     refuse_empty(code.members);
-    write_alphabet_code(code, request.format, request.name, out_);
+    write_code(code, request.format, request.name, out_);
     return 0;
   }
 
   int operator()(const AlphabetWordsRequest& request) {
-    const AlphabetCode code = searched(setup_, request, find_alphabet_words);
+    const FoundCode code = searched(setup_, request, find_alphabet_words);
     refuse_empty(code.members);
-    write_alphabet_code(code, request.format, request.name, out_);
+    write_code(code, request.format, request.name, out_);
     return 0;
   }
 

@@ -413,8 +413,11 @@ void write_fasta(const std::vector<int32_t>& members, const std::string& name,
 
 }  // namespace
 
-void write_code(const FoundCode& code, CodeFormat format,
-                const std::string& name, std::ostream& out) {
+namespace {
+
+// A code of bits, in binary and in decimal.
+void write_bits_code(const FoundCode& code, CodeFormat format,
+                     const std::string& name, std::ostream& out) {
   switch (format) {
     case CodeFormat::fasta:
       return write_fasta(
@@ -440,6 +443,8 @@ void write_code(const FoundCode& code, CodeFormat format,
   }
 }
 
+}  // namespace
+
 std::string bit_use_text(const BitUse& use, std::string_view each) {
   const auto words = [](int32_t count) {
     return std::to_string(count) + (count == 1 ? " word" : " words");
@@ -452,8 +457,8 @@ std::string bit_use_text(const BitUse& use, std::string_view each) {
 namespace {
 
 // The limits of a space over an alphabet, each as ", " and its words.
-std::string space_limits_text(const AlphabetCode& code) {
-  const AlphabetSpaceSummary& space = code.space;
+std::string space_limits_text(const FoundCode& code) {
+  const AlphabetSpaceSummary& space = code.over_alphabet->space;
   std::string text;
   if (space.gc) {
     text += ", GC " + std::to_string(space.gc->low) + " to " +
@@ -469,18 +474,21 @@ std::string space_limits_text(const AlphabetCode& code) {
   if (!space.start_words.empty()) {
     text += ", start words";
     for (const int32_t word : space.start_words) {
-      text += ' ' + alphabet_word(word, code.alphabet, code.length);
+      text += ' ' + alphabet_word(word, code.over_alphabet->alphabet,
+                                  code.params.size);
     }
   }
   return text;
 }
 
-}  // namespace
-
-void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
+// A code over an alphabet, its words in the alphabet's symbols.
+void write_alphabet_code(const FoundCode& code, CodeFormat format,
                          const std::string& name, std::ostream& out) {
+  const AlphabetFacts& letters = *code.over_alphabet;
+  const int32_t length = code.params.size;
+  const int32_t distance = code.params.distance;
   const auto word = [&](int32_t number) {
-    return alphabet_word(number, code.alphabet, code.length);
+    return alphabet_word(number, letters.alphabet, length);
   };
   const auto seed_text = [&] {
     return code.seed ? "seed " + word(*code.seed)
@@ -498,8 +506,8 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
     return;
   }
   if (format == CodeFormat::json) {
-    out << "{\"size\": " << code.length << ", \"distance\": " << code.distance
-        << ", \"alphabet\": " << json_string(code.alphabet) << ", \"seed\": "
+    out << "{\"size\": " << length << ", \"distance\": " << distance
+        << ", \"alphabet\": " << json_string(letters.alphabet) << ", \"seed\": "
         << (code.seed ? json_string(word(*code.seed)) : "null")
         << ", \"members\": [";
     for (std::size_t i = 0; i < code.members.size(); ++i) {
@@ -507,16 +515,16 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
     }
     out << "]";
     if (code.words_asked) out << ", \"words\": " << *code.words_asked;
-    if (code.letter_use) {
-      out << ", \"letter_use_fewest\": " << code.letter_use->fewest
-          << ", \"letter_use_most\": " << code.letter_use->most;
+    if (letters.letter_use) {
+      out << ", \"letter_use_fewest\": " << letters.letter_use->fewest
+          << ", \"letter_use_most\": " << letters.letter_use->most;
     }
     if (code.built_by) {
       out << ", \"method\": \"" << method_name(code.built_by->method)
           << "\", \"built_by\": " << json_string(code.built_by->description);
     }
     out << known_json(code.known);
-    const AlphabetSpaceSummary& space = code.space;
+    const AlphabetSpaceSummary& space = letters.space;
     out << ", \"space_words\": " << space.space_words << ", \"gc\": ";
     if (space.gc) {
       out << '[' << space.gc->low << ", " << space.gc->high << ']';
@@ -530,19 +538,18 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
         << json_or_null(code.actual_min_distance) << "}\n";
     return;
   }
-  out << "codeword size " << code.length << ", minimum distance "
-      << code.distance << ", alphabet " << code.alphabet
-      << space_limits_text(code) << '\n';
-  if (code.space.limited()) {
-    out << "space: " << code.space.space_words << " of " << code.space.all_words
-        << " words\n";
+  out << "codeword size " << length << ", minimum distance " << distance
+      << ", alphabet " << letters.alphabet << space_limits_text(code) << '\n';
+  if (letters.space.limited()) {
+    out << "space: " << letters.space.space_words << " of "
+        << letters.space.all_words << " words\n";
   }
   if (code.words_asked) {
     out << words_text(code.members.size()) << " from the code "
         << (code.built_by ? code.built_by->description
                           : "grown from " + seed_text())
         << " (" << members_text(code.code_size) << ")\n";
-  } else if (code.chosen_seed) {
+  } else if (code.origin == CodeOrigin::chosen_seed) {
     out << "code grown from " << seed_text() << ": "
         << members_text(static_cast<int64_t>(code.members.size())) << '\n';
   } else if (code.built_by) {
@@ -558,33 +565,30 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
         << (code.seed ? ", first reached from " : ", grown from ")
         << seed_text() << '\n';
   }
-  const auto symbols = static_cast<int32_t>(code.alphabet.size());
-  if (code.one_letter_fewer) {
-    const KnownSize& fewer = *code.one_letter_fewer;
-    out << code.length << (code.length == 1 ? " letter" : " letters")
-        << " is the fewest: A_" << symbols << '(' << code.length - 1 << ','
-        << code.distance << ") " << (fewer.lower == fewer.upper ? "= " : "<= ")
+  const auto symbols = static_cast<int32_t>(letters.alphabet.size());
+  if (letters.one_letter_fewer) {
+    const KnownSize& fewer = *letters.one_letter_fewer;
+    out << length << (length == 1 ? " letter" : " letters")
+        << " is the fewest: A_" << symbols << '(' << length - 1 << ','
+        << distance << ") " << (fewer.lower == fewer.upper ? "= " : "<= ")
         << fewer.upper << " < " << code.words_asked.value_or(0) << '\n';
   }
-  if (code.letter_use) {
-    out << bit_use_text(*code.letter_use, "each letter at each position")
+  if (letters.letter_use) {
+    out << bit_use_text(*letters.letter_use, "each letter at each position")
         << '\n';
   }
-  if (code.known && !code.chosen_seed && !code.words_asked) {
+  if (code.known && code.origin == CodeOrigin::largest) {
     const KnownSize& known = *code.known;
-    if (code.space.limited()) {
+    if (letters.space.limited()) {
       out << "best known code of any words of this length (these limits "
              "aside): "
-          << known_alphabet_size_text(known, symbols, code.length,
-                                      code.distance)
-          << '\n';
+          << known_alphabet_size_text(known, symbols, length, distance) << '\n';
     } else {
       out << "best known code: "
-          << known_alphabet_size_text(known, symbols, code.length,
-                                      code.distance)
+          << known_alphabet_size_text(known, symbols, length, distance)
           << (code.code_size >= known.upper ? ", optimal" : "") << '\n';
     }
-    if (!code.built_by && !code.space.limited() &&
+    if (!code.built_by && !letters.space.limited() &&
         code.code_size < known.lower) {
       out << greedy_below_known << '\n';
     }
@@ -599,4 +603,12 @@ void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
     out << (code.members.empty() ? "none (no members)\n"
                                  : "none (a single member)\n");
   }
+}
+
+}  // namespace
+
+void write_code(const FoundCode& code, CodeFormat format,
+                const std::string& name, std::ostream& out) {
+  if (code.over_alphabet) return write_alphabet_code(code, format, name, out);
+  write_bits_code(code, format, name, out);
 }

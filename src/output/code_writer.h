@@ -28,8 +28,9 @@ enum class CodeFormat {
 // Verilog or VHDL"); nothing when it can.
 std::optional<std::string> identifier_problem(std::string_view name);
 
-// Writes the code; `name` names it in C, Verilog, SystemVerilog and VHDL.
-// Formats write only the sizes they hold (format_holds_size in
+// Writes the code (of bits, or over an alphabet in its symbols); `name`
+// names it in C, Verilog, SystemVerilog, VHDL and FASTA. Formats write only
+// the codes they hold (format_holds_size and format_holds_alphabet in
 // output/formats.h).
 void write_code(const FoundCode& code, CodeFormat format,
                 const std::string& name, std::ostream& out);
@@ -37,8 +38,3 @@ void write_code(const FoundCode& code, CodeFormat format,
 // How evenly words use the bits: "each bit in 25 words", "each bit in 24 to
 // 26 words" (or, with `each`, the letters at each position).
 std::string bit_use_text(const BitUse& use, std::string_view each = "each bit");
-
-// Writes a code over an alphabet, its words in the alphabet's symbols, in
-// a format that holds it (format_holds_alphabet in output/formats.h).
-void write_alphabet_code(const AlphabetCode& code, CodeFormat format,
-                         const std::string& name, std::ostream& out);

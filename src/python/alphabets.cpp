@@ -91,12 +91,11 @@ DnaRules LetterOptions::rules() const {
   return rules;
 }
 
-AlphabetCode letters_code(int64_t size, int64_t distance,
-                          const LetterOptions& options, const py::object& seed,
-                          const std::optional<py::iterable>& exclude,
-                          const std::optional<py::iterable>& include,
-                          std::optional<BestEffort> best,
-                          const Engine& engine) {
+FoundCode letters_code(int64_t size, int64_t distance,
+                       const LetterOptions& options, const py::object& seed,
+                       const std::optional<py::iterable>& exclude,
+                       const std::optional<py::iterable>& include,
+                       std::optional<BestEffort> best, const Engine& engine) {
   const std::string& alphabet = *options.alphabet;
   const int32_t length = letters_size(size, alphabet);
   AlphabetCodeQuery query{alphabet, length, distance_of(distance)};

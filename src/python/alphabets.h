@@ -31,11 +31,11 @@ struct LetterOptions {
 };
 
 // The largest code of SIZE letters, or a seed's code (a str).
-AlphabetCode letters_code(int64_t size, int64_t distance,
-                          const LetterOptions& options, const py::object& seed,
-                          const std::optional<py::iterable>& exclude,
-                          const std::optional<py::iterable>& include,
-                          std::optional<BestEffort> best, const Engine& engine);
+FoundCode letters_code(int64_t size, int64_t distance,
+                       const LetterOptions& options, const py::object& seed,
+                       const std::optional<py::iterable>& exclude,
+                       const std::optional<py::iterable>& include,
+                       std::optional<BestEffort> best, const Engine& engine);
 
 // K words over the alphabet, of one size where it is given.
 AlphabetWordsQuery letters_words_query(

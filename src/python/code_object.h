@@ -5,13 +5,10 @@
 
 #include <pybind11/pybind11.h>
 
-#include <variant>
-
-#include "library/queries/alphabet_codes.h"
 #include "library/queries/results.h"
 
 struct Code {
-  std::variant<FoundCode, AlphabetCode> found;
+  FoundCode found;
 };
 
 void add_code_class(pybind11::module_& m);

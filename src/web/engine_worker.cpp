@@ -124,27 +124,29 @@ val code_record(const FoundCode& code) {
   return record;
 }
 
-val alphabet_record(const AlphabetCode& code) {
+val alphabet_record(const FoundCode& code) {
+  const AlphabetFacts& letters = *code.over_alphabet;
   val record = val::object();
   record.set("kind", std::string("alphabet"));
-  record.set("alphabet", code.alphabet);
-  record.set("size", code.length);
-  record.set("distance", code.distance);
+  record.set("alphabet", letters.alphabet);
+  record.set("size", code.params.size);
+  record.set("distance", code.params.distance);
   record.set("members", static_cast<double>(code.members.size()));
-  record.set("seed", code.seed ? val(alphabet_word(*code.seed, code.alphabet,
-                                                   code.length))
+  record.set("seed", code.seed ? val(alphabet_word(*code.seed, letters.alphabet,
+                                                   code.params.size))
                                : val::null());
-  record.set("spaceWords", code.space.space_words);
-  record.set("allWords", code.space.all_words);
+  record.set("spaceWords", letters.space.space_words);
+  record.set("allWords", letters.space.all_words);
   record.set("lower", lower_of(code.known));
   record.set("upper", upper_of(code.known));
   record.set("lowerFromCode", lower_from_code(code.known));
   record.set("builtBy",
              code.built_by ? val(code.built_by->description) : val::null());
-  record.set("letterUseFewest",
-             code.letter_use ? val(code.letter_use->fewest) : val::null());
+  record.set("letterUseFewest", letters.letter_use
+                                    ? val(letters.letter_use->fewest)
+                                    : val::null());
   record.set("letterUseMost",
-             code.letter_use ? val(code.letter_use->most) : val::null());
+             letters.letter_use ? val(letters.letter_use->most) : val::null());
   return record;
 }
 

@@ -380,7 +380,7 @@ std::string PageSession::written(std::string_view format,
       throw PageRefusal(
           "name", label_of("name") + " " + *problem + ": " + quoted(name));
     }
-    write_alphabet_code(*alphabet_code_, *chosen->code, name, out);
+    write_code(*alphabet_code_, *chosen->code, name, out);
     return out.str();
   }
   if (code_) {

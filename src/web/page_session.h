@@ -90,7 +90,7 @@ class PageSession {
   const std::optional<FoundCode>& kept_code() const { return code_; }
   const std::optional<CodeTable>& kept_table() const { return table_; }
   const std::optional<CodeCheck>& kept_check() const { return check_; }
-  const std::optional<AlphabetCode>& kept_alphabet_code() const {
+  const std::optional<FoundCode>& kept_alphabet_code() const {
     return alphabet_code_;
   }
   const std::optional<AlphabetCheck>& kept_alphabet_check() const {
@@ -106,7 +106,7 @@ class PageSession {
   std::optional<CodeTable> table_;
   std::optional<WordList> list_;  // the checked list, which check_ reads
   std::optional<CodeCheck> check_;
-  std::optional<AlphabetCode> alphabet_code_;
+  std::optional<FoundCode> alphabet_code_;
   std::optional<AlphabetList> alphabet_list_;  // which alphabet_check_ reads
   std::optional<AlphabetCheck> alphabet_check_;
 };

@@ -100,15 +100,24 @@ AlphabetSpace alphabet_space(const AlphabetCodeQuery& query) {
 
 namespace {
 
+// The alphabet a code's words are written in.
+const std::string& alphabet_of(const FoundCode& code) {
+  return code.over_alphabet->alphabet;
+}
+
 // The code of the seed, its `shown` smallest members (all without), and
 // their smallest distance.
-AlphabetCode grown_code(const AlphabetSpace& space, const std::string& alphabet,
-                        std::optional<int32_t> seed, bool chosen,
-                        std::optional<int32_t> shown) {
+FoundCode grown_code(const AlphabetSpace& space, const std::string& alphabet,
+                     std::optional<int32_t> seed, bool chosen,
+                     std::optional<int32_t> shown) {
   const AlphabetParams& params = space.params();
-  AlphabetCode code{alphabet, params.length, params.distance, chosen, seed,
-                    {},       std::nullopt};
-  code.members = alphabet_members_from(space, seed);
+  FoundCode code{{params.length, params.distance},
+                 chosen ? CodeOrigin::chosen_seed : CodeOrigin::largest,
+                 seed,
+                 0,
+                 alphabet_members_from(space, seed),
+                 std::nullopt};
+  code.over_alphabet = AlphabetFacts{alphabet};
   code.code_size = static_cast<int32_t>(code.members.size());
   std::sort(code.members.begin(), code.members.end());
   code.words_asked = shown;
@@ -135,7 +144,7 @@ namespace {
 // are distinct from the members and, added to them, keep the distance (two
 // mirrors lie as far apart as their members). Checked apart from how the
 // code was built; sets its actual minimum distance.
-void check_built(AlphabetCode& code, const AlphabetSpace& space,
+void check_built(FoundCode& code, const AlphabetSpace& space,
                  const std::string& builder) {
   const std::vector<WordClass>& classes = space.classes();
   for (const int32_t word : code.members) {
@@ -182,16 +191,6 @@ int32_t member_bound(const AlphabetSpace& space) {
     bound = std::min(bound, known->upper);
   }
   return static_cast<int32_t>(bound);
-}
-
-// The best known size beside a code of every word of its length: raised to
-// the code where the code is larger.
-void raise_known_to_code(AlphabetCode& code) {
-  if (!code.known) return;
-  code.known =
-      known_beside_code(*code.known, code.code_size,
-                        cell_name(code.length, code.distance, std::nullopt,
-                                  static_cast<int32_t>(code.alphabet.size())));
 }
 
 // A word moved by another, position by position: by adding its symbols
@@ -244,13 +243,13 @@ std::optional<PlacedLinear> placed_linear(const LinearAlphabetCode& linear,
 // The code as the best method leaves it: the greedy code, a linear code
 // (moved into a limited space) where one is larger, and the local search's
 // from the larger of those where that is larger still; each checked.
-void improve(AlphabetCode& code, const AlphabetSpace& space,
+void improve(FoundCode& code, const AlphabetSpace& space,
              const BestEffort& effort, int64_t goal,
              const SweepProgress& progress) {
   const std::string greedy =
-      code.seed
-          ? "seed " + alphabet_word(*code.seed, code.alphabet, code.length)
-          : std::string("the start words alone");
+      code.seed ? "seed " + alphabet_word(*code.seed, alphabet_of(code),
+                                          code.params.size)
+                : std::string("the start words alone");
   code.built_by = {BuildMethod::greedy, "grown greedily from " + greedy};
   std::string from = "the greedy code of " + greedy;
   if (static_cast<int64_t>(code.members.size()) >= goal) return;
@@ -270,8 +269,8 @@ void improve(AlphabetCode& code, const AlphabetSpace& space,
       std::string description = linear->description;
       if (placed->moved_by != 0) {
         description +=
-            ", moved by " +
-            alphabet_word(placed->moved_by, code.alphabet, code.length);
+            ", moved by " + alphabet_word(placed->moved_by, alphabet_of(code),
+                                          code.params.size);
       }
       if (placed->members.size() < linear->members.size()) {
         description += ", keeping its " +
@@ -310,9 +309,9 @@ void improve(AlphabetCode& code, const AlphabetSpace& space,
 
 }  // namespace
 
-AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
-                                const Engine& engine,
-                                const QueryProgress& progress) {
+FoundCode find_alphabet_code(const AlphabetCodeQuery& query,
+                             const Engine& engine,
+                             const QueryProgress& progress) {
   const AlphabetSpace space = alphabet_space(query);
   const std::optional<int32_t> seed =
       query.seed ? query.seed
@@ -320,8 +319,8 @@ AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
                        space, engine, {.member_bound = member_bound(space)},
                        sweep_progress(progress, {query.length, query.distance}))
                        .best.seed;
-  AlphabetCode code = grown_code(space, query.alphabet, seed,
-                                 query.seed.has_value(), std::nullopt);
+  FoundCode code = grown_code(space, query.alphabet, seed,
+                              query.seed.has_value(), std::nullopt);
   if (query.best) {
     const auto known = KnownCodes::built_in().alphabet_size_of(
         space.params().symbols, query.length, query.distance);
@@ -331,7 +330,7 @@ AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
             sweep_progress(progress, {query.length, query.distance}));
   }
   const std::vector<int32_t> excluded = distinct_sorted(query.excluded);
-  code.space =
+  code.over_alphabet->space =
       summary_of(space, query.dna,
                  static_cast<int32_t>(std::count_if(
                      excluded.begin(), excluded.end(),
@@ -342,9 +341,9 @@ AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
   return code;
 }
 
-AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
-                                 const Engine& engine,
-                                 const QueryProgress& progress) {
+FoundCode find_alphabet_words(const AlphabetWordsQuery& query,
+                              const Engine& engine,
+                              const QueryProgress& progress) {
   check_alphabet(query.alphabet);
   check_word_count(query.count);
   const auto symbols = static_cast<int32_t>(query.alphabet.size());
@@ -381,13 +380,14 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
     } else if (!query.best) {
       continue;
     }
-    AlphabetCode code =
+    FoundCode code =
         grown_code(space, query.alphabet, seed, false, std::nullopt);
     if (query.best) {
       improve(code, space, *query.best, query.count,
               sweep_progress(progress, {size, query.distance}));
     }
     if (static_cast<int64_t>(code.members.size()) < query.count) continue;
+    code.origin = CodeOrigin::words;
     code.words_asked = query.count;
     code.code_size = static_cast<int32_t>(code.members.size());
     const auto k = static_cast<std::size_t>(query.count);
@@ -395,12 +395,12 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
       const BalancedWords chosen = balanced_words(
           code.members, query.start_words, k, letter_uses(symbols, size));
       code.members = chosen.words;
-      code.letter_use = chosen.use;
+      code.over_alphabet->letter_use = chosen.use;
     } else {
       code.members = first_words(code.members, query.start_words, k);
     }
     code.actual_min_distance = smallest_distance(space, code.members);
-    code.space = summary_of(
+    code.over_alphabet->space = summary_of(
         space, query.dna,
         static_cast<int32_t>(std::count_if(
             excluded.begin(), excluded.end(),
@@ -411,7 +411,9 @@ AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
     if (!query.dna.any() && excluded.empty() && size > 0) {
       const auto fewer =
           known.alphabet_size_of(symbols, size - 1, query.distance);
-      if (fewer && fewer->upper < query.count) code.one_letter_fewer = fewer;
+      if (fewer && fewer->upper < query.count) {
+        code.over_alphabet->one_letter_fewer = fewer;
+      }
     }
     return code;
   }
@@ -461,8 +463,8 @@ CodeTable find_alphabet_table(const AlphabetTableQuery& query,
       if (query.best) {
         // The greedy code of the best seed, then the local search from it,
         // to the bound where one is known.
-        AlphabetCode code = grown_code(space, query.alphabet, entry.best->seed,
-                                       false, std::nullopt);
+        FoundCode code = grown_code(space, query.alphabet, entry.best->seed,
+                                    false, std::nullopt);
         int64_t goal = space.space_words();
         if (known) goal = std::min(goal, known->upper);
         improve(code, space, *query.best, goal,

@@ -35,45 +35,6 @@ struct AlphabetCodeQuery {
   std::optional<BestEffort> best = std::nullopt;
 };
 
-// What limits a space: the rules, the counts of G and C they allow at its
-// length, the excluded and start words; and how many words it holds.
-struct AlphabetSpaceSummary {
-  DnaRules dna;
-  std::optional<GcCounts> gc;
-  int32_t excluded = 0;  // distinct excluded words of the space
-  std::vector<int32_t> start_words;
-  int32_t space_words = 0;  // words a code may hold
-  int32_t all_words = 0;    // q^n
-
-  bool limited() const {
-    return dna.any() || excluded > 0 || !start_words.empty();
-  }
-};
-
-struct AlphabetCode {
-  std::string alphabet;
-  int32_t length;
-  int32_t distance;
-  bool chosen_seed;              // the code of the seed asked, not the largest
-  std::optional<int32_t> seed;   // none: the start words alone
-  std::vector<int32_t> members;  // ascending (K of them for words)
-  // The smallest distance between two members; none below two.
-  std::optional<int32_t> actual_min_distance;
-  std::optional<int32_t> words_asked = std::nullopt;  // K of a words query
-  int32_t code_size = 0;  // members of the whole code grown
-  AlphabetSpaceSummary space = {};
-  // A_q(n,d) for words of this length over the alphabet, with no limit,
-  // where it is known.
-  std::optional<KnownSize> known = std::nullopt;
-  // For K words in a space with no limit: A_q(n-1,d) where it is below K,
-  // which proves n letters the fewest.
-  std::optional<KnownSize> one_letter_fewer = std::nullopt;
-  std::optional<BuiltBy> built_by = std::nullopt;  // with the best method
-  // For balanced words: how many of them use the least and the most used
-  // letter of any position.
-  std::optional<BitUse> letter_use = std::nullopt;
-};
-
 // The space of the query: RuleError for an unsound alphabet or DNA rules,
 // SearchError for more than 2^24 words or unsound start words.
 AlphabetSpace alphabet_space(const AlphabetCodeQuery& query);
@@ -81,9 +42,9 @@ AlphabetSpace alphabet_space(const AlphabetCodeQuery& query);
 // The largest greedy code (or a seed's); with the best method the larger
 // of it and a local search from it, checked (BrokenCode if it fails: a
 // bug).
-AlphabetCode find_alphabet_code(const AlphabetCodeQuery& query,
-                                const Engine& engine,
-                                const QueryProgress& progress = {});
+FoundCode find_alphabet_code(const AlphabetCodeQuery& query,
+                             const Engine& engine,
+                             const QueryProgress& progress = {});
 
 // K words at the distance: the smallest size (from `shortest` up to the
 // engine's limit for the alphabet) at which some seed's code has K members,
@@ -107,9 +68,9 @@ struct AlphabetWordsQuery {
   std::vector<int32_t> start_words = {};  // in the order given
   bool balanced = false;
 };
-AlphabetCode find_alphabet_words(const AlphabetWordsQuery& query,
-                                 const Engine& engine,
-                                 const QueryProgress& progress = {});
+FoundCode find_alphabet_words(const AlphabetWordsQuery& query,
+                              const Engine& engine,
+                              const QueryProgress& progress = {});
 
 // The largest count and its smallest seed for every size and distance.
 struct AlphabetTableQuery {

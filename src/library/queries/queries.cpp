@@ -142,13 +142,16 @@ std::optional<KnownSize> best_known(const SearchParams& params) {
   return std::nullopt;
 }
 
-// The best known size beside a code of the whole space it bounds: raised
-// to the code where the code is larger.
 void raise_known_to_code(FoundCode& code) {
   if (!code.known) return;
-  code.known = known_beside_code(
-      *code.known, code.code_size,
-      cell_name(code.params.size, code.params.distance, code.params.weight));
+  const int32_t symbols =
+      code.over_alphabet
+          ? static_cast<int32_t>(code.over_alphabet->alphabet.size())
+          : 2;
+  code.known =
+      known_beside_code(*code.known, code.code_size,
+                        cell_name(code.params.size, code.params.distance,
+                                  code.params.weight, symbols));
 }
 
 std::optional<int32_t> actual_minimum_distance(

@@ -68,6 +68,10 @@ using QueryProgress = std::function<SweepProgress(const QueryStep&)>;
 // space limited to one weight and nothing else, A(n,d,w).
 std::optional<KnownSize> best_known(const SearchParams& params);
 
+// The best known size beside a code of the whole space it bounds (of bits
+// or letters): raised to the code where the code is larger.
+void raise_known_to_code(FoundCode& code);
+
 // The smallest distance between two members of `size` bits; nothing below
 // two members.
 std::optional<int32_t> actual_minimum_distance(

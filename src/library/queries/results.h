@@ -54,6 +54,36 @@ inline constexpr std::string_view empty_space_problem =
     "no code: no word of the space is left (every word is excluded or "
     "outside the rules)";
 
+// What limits a space: the rules, the counts of G and C they allow at its
+// length, the excluded and start words; and how many words it holds.
+struct AlphabetSpaceSummary {
+  DnaRules dna;
+  std::optional<GcCounts> gc;
+  int32_t excluded = 0;  // distinct excluded words of the space
+  std::vector<int32_t> start_words;
+  int32_t space_words = 0;  // words a code may hold
+  int32_t all_words = 0;    // q^n
+
+  bool limited() const {
+    return dna.any() || excluded > 0 || !start_words.empty();
+  }
+};
+
+// For a code of words over an alphabet: the symbols its words are written
+// in, what limits its space, and what is said of letters alone.
+struct AlphabetFacts {
+  std::string alphabet;
+  AlphabetSpaceSummary space = {};
+  // For K words in a space with no limit: A_q(n-1,d) where it is below K,
+  // which proves n letters the fewest.
+  std::optional<KnownSize> one_letter_fewer = std::nullopt;
+  // For balanced words: how many of them use the least and the most used
+  // letter of any position.
+  std::optional<BitUse> letter_use = std::nullopt;
+};
+
+// A code of bits, or of words over an alphabet (over_alphabet; params then
+// hold the length in letters and the distance alone).
 struct FoundCode {
   SearchParams params;
   CodeOrigin origin;
@@ -77,6 +107,7 @@ struct FoundCode {
   std::optional<KnownSize> one_bit_fewer = std::nullopt;
   // For balanced words: how many of them use the least and most used bit.
   std::optional<BitUse> bit_use = std::nullopt;
+  std::optional<AlphabetFacts> over_alphabet = std::nullopt;
 };
 
 // One size and distance of a table.
