@@ -183,7 +183,7 @@ TEST(PageSession, DnaBarcodesAndTheirRefusals) {
   ASSERT_TRUE(session.kept_alphabet_code());
   AlphabetCodeQuery query{"ACGT", 6, 3};
   query.dna = {GcWindow{40, 60, true}, 2, true};
-  const FoundCode expected = find_alphabet_code(query, engine);
+  const FoundCode expected = find_code(query, engine);
   EXPECT_EQ(session.kept_alphabet_code()->members, expected.members);
   std::ostringstream fasta;
   write_code(expected, CodeFormat::fasta, "bc", fasta);

@@ -35,16 +35,17 @@ TEST(ParseRequest, ReadsEachKindOfRequest) {
 
   const auto code = std::get<CodeRequest>(parse_request(
       {"--seed=0x1f", "8", "3", "--format", "c", "--name", "state"}));
-  EXPECT_EQ(code.query.space.size(), 8);
-  EXPECT_EQ(code.query.space.distance(), 3);
-  EXPECT_EQ(code.query.seed, 31);
+  EXPECT_EQ(std::get<CodeQuery>(code.query).space.size(), 8);
+  EXPECT_EQ(std::get<CodeQuery>(code.query).space.distance(), 3);
+  EXPECT_EQ(std::get<CodeQuery>(code.query).seed, 31);
   EXPECT_EQ(code.format, CodeFormat::c);
   EXPECT_EQ(code.name, "state");
 
   const auto limited = std::get<CodeRequest>(
       parse_request({"8", "3", "--exclude", "255,0-3,2", "--weight", "4",
                      "--include", "15"}));
-  const SearchParams& params = limited.query.space.params();
+  const SearchParams& params =
+      std::get<CodeQuery>(limited.query).space.params();
   EXPECT_EQ(params.excluded, (std::vector<int32_t>{0, 1, 2, 3, 255}));
   EXPECT_EQ(params.weight, 4);
   EXPECT_EQ(params.start_words, std::vector<int32_t>{15});
@@ -53,16 +54,16 @@ TEST(ParseRequest, ReadsEachKindOfRequest) {
 
   const auto words = std::get<WordsRequest>(
       parse_request({"--words", "6", "3", "--format=verilog"}));
-  EXPECT_EQ(words.query.count, 6);
-  EXPECT_EQ(words.query.distance, 3);
+  EXPECT_EQ(std::get<WordsQuery>(words.query).count, 6);
+  EXPECT_EQ(std::get<WordsQuery>(words.query).distance, 3);
   EXPECT_EQ(words.format, CodeFormat::verilog);
 
   const auto table = std::get<TableRequest>(
       parse_request({"--table", "8-10", "-1-3", "--format", "markdown"}));
-  EXPECT_EQ(table.query.first_size, 8);
-  EXPECT_EQ(table.query.last_size, 10);
-  EXPECT_EQ(table.query.first_distance, -1);
-  EXPECT_EQ(table.query.last_distance, 3);
+  EXPECT_EQ(std::get<TableQuery>(table.query).first_size, 8);
+  EXPECT_EQ(std::get<TableQuery>(table.query).last_size, 10);
+  EXPECT_EQ(std::get<TableQuery>(table.query).first_distance, -1);
+  EXPECT_EQ(std::get<TableQuery>(table.query).last_distance, 3);
   EXPECT_EQ(table.format, TableFormat::markdown);
 
   const auto check = std::get<CheckRequest>(parse_request(
@@ -131,8 +132,10 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
 TEST(ParseRequest, RefusesSizesPastTheLargestAsked) {
   EXPECT_EQ(error_of({"11", "3"}, 10), "size must be 0 to 10: '11'");
   EXPECT_EQ(error_of({"10", "3"}, 10), "");
-  EXPECT_EQ(std::get<WordsRequest>(parse_request({"--words", "9", "3"}, 10))
-                .query.largest_size,
+  EXPECT_EQ(std::get<WordsQuery>(
+                std::get<WordsRequest>(parse_request({"--words", "9", "3"}, 10))
+                    .query)
+                .largest_size,
             10);
 }
 
@@ -141,7 +144,7 @@ TEST(ParseRequest, RefusesSizesPastTheLargestAsked) {
 TEST(ParseRequest, ACheckpointOverAnAlphabetKeepsItsLettersAsTyped) {
   const auto question = [](const Args& args) {
     const Request request = parse_request(args);
-    return std::get<AlphabetCodeRequest>(request).checkpoint.value().question;
+    return std::get<CodeRequest>(request).checkpoint.value().question;
   };
   EXPECT_EQ(question({"4", "2", "--alphabet", "012", "--exclude", "0011",
                       "--checkpoint", "c.txt", "--format", "fasta"}),

@@ -222,9 +222,8 @@ std::string fasta_name_of(const ParsedArgs& parsed, Mode mode,
   return *given;
 }
 
-AlphabetWordsRequest words_request(const ParsedArgs& parsed,
-                                   const std::string& alphabet,
-                                   int32_t largest_size) {
+WordsRequest words_request(const ParsedArgs& parsed,
+                           const std::string& alphabet, int32_t largest_size) {
   const int32_t count = whole_number(*parsed.value("--words"), "--words");
   obeyed("--words", *parsed.value("--words"), [&] { check_word_count(count); });
   AlphabetWordsQuery query{alphabet, count,
@@ -250,8 +249,8 @@ AlphabetWordsRequest words_request(const ParsedArgs& parsed,
           checkpoint_of(parsed)};
 }
 
-AlphabetTableRequest table_request(const ParsedArgs& parsed,
-                                   const std::string& alphabet) {
+TableRequest table_request(const ParsedArgs& parsed,
+                           const std::string& alphabet) {
   fasta_name_of(parsed, Mode::table, CodeFormat::text);
   const std::vector<std::string>& operands = parsed.operands;
   const Range sizes = number_range(operands[0], "size");
@@ -277,9 +276,8 @@ AlphabetTableRequest table_request(const ParsedArgs& parsed,
   return {std::move(query), format, checkpoint_of(parsed)};
 }
 
-AlphabetCodeRequest code_request(const ParsedArgs& parsed,
-                                 const std::string& alphabet,
-                                 int32_t largest_size) {
+CodeRequest code_request(const ParsedArgs& parsed, const std::string& alphabet,
+                         int32_t largest_size) {
   const CodeFormat format = alphabet_format_or_fail(parsed);
   std::string name = fasta_name_of(parsed, Mode::code, format);
   const int32_t size = operand_number(parsed.operands[0], "size");

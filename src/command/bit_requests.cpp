@@ -147,8 +147,7 @@ CodeRequest code_request(OptionValues values,
                      " needs a size of 1 or more");
   }
   if (values.seed) space.check_seed(*values.seed);
-  return {{std::move(space), values.seed, values.best},
-          format,
+  return {CodeQuery{std::move(space), values.seed, values.best}, format,
           std::move(values.name)};
 }
 
@@ -165,10 +164,9 @@ WordsRequest words_request(OptionValues values,
            [&] { check_size(*values.word_size, largest_size); });
     smallest_size = largest_size = *values.word_size;
   }
-  return {{*values.words, distance, std::move(values.limits), largest_size,
-           smallest_size, values.best, values.balanced},
-          format,
-          std::move(values.name)};
+  return {WordsQuery{*values.words, distance, std::move(values.limits),
+                     largest_size, smallest_size, values.best, values.balanced},
+          format, std::move(values.name)};
 }
 
 TableRequest table_request(OptionValues values,
@@ -186,10 +184,11 @@ TableRequest table_request(OptionValues values,
                      " values: " + quoted(operands[1]));
   }
   return {
-      {static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
-       static_cast<int32_t>(distances.first),
-       static_cast<int32_t>(distances.last), std::move(values.limits),
-       values.best},
+      TableQuery{static_cast<int32_t>(sizes.first),
+                 static_cast<int32_t>(sizes.last),
+                 static_cast<int32_t>(distances.first),
+                 static_cast<int32_t>(distances.last), std::move(values.limits),
+                 values.best},
       values.format ? table_format_or_fail(*values.format) : TableFormat::text};
 }
 

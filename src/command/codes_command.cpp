@@ -228,14 +228,17 @@ auto with_checkpoint(const Engine& setup_engine,
   return search(engine);
 }
 
-// The answer of the request's query, with its progress on a terminal and
-// its shares recorded in its checkpoint file where it names one.
+// The answer of the request's query (of bits or letters), with its
+// progress on a terminal and its shares recorded in its checkpoint file
+// where it names one.
 template <typename Request, typename Find>
 auto searched(const CommandSetup& setup, const Request& request, Find find) {
   return with_checkpoint(
       setup.engine, request.checkpoint, [&](const Engine& engine) {
         return with_progress(setup, [&](const QueryProgress& progress) {
-          return find(request.query, engine, progress);
+          return std::visit(
+              [&](const auto& query) { return find(query, engine, progress); },
+              request.query);
         });
       });
 }
@@ -271,41 +274,23 @@ class Runner {
   }
 
   int operator()(const CodeRequest& request) {
-    const FoundCode code = searched(setup_, request, find_code);
-    refuse_empty(code.members);
-    write_code(code, request.format, request.name, out_);
-    return 0;
-  }
-
-  int operator()(const AlphabetCodeRequest& request) {
-    const FoundCode code = searched(setup_, request, find_alphabet_code);
-    refuse_empty(code.members);
-    write_code(code, request.format, request.name, out_);
-    return 0;
-  }
-
-  int operator()(const AlphabetWordsRequest& request) {
-    const FoundCode code = searched(setup_, request, find_alphabet_words);
-    refuse_empty(code.members);
-    write_code(code, request.format, request.name, out_);
-    return 0;
-  }
-
-  int operator()(const AlphabetTableRequest& request) {
-    const CodeTable table = searched(setup_, request, find_alphabet_table);
-    write_table(table, request.format, out_);
-    return 0;
+    const FoundCode code = searched(setup_, request, [](const auto&... asked) {
+      return find_code(asked...);
+    });
+    return written(code, request);
   }
 
   int operator()(const WordsRequest& request) {
-    const FoundCode code = searched(setup_, request, find_words);
-    refuse_empty(code.members);
-    write_code(code, request.format, request.name, out_);
-    return 0;
+    const FoundCode code = searched(setup_, request, [](const auto&... asked) {
+      return find_words(asked...);
+    });
+    return written(code, request);
   }
 
   int operator()(const TableRequest& request) {
-    const CodeTable table = searched(setup_, request, find_table);
+    const CodeTable table = searched(setup_, request, [](const auto&... asked) {
+      return find_table(asked...);
+    });
     write_table(table, request.format, out_);
     return 0;
   }
@@ -339,6 +324,14 @@ class Runner {
   }
 
  private:
+  // A code is written only where it has a member.
+  template <typename Request>
+  int written(const FoundCode& code, const Request& request) {
+    refuse_empty(code.members);
+    write_code(code, request.format, request.name, out_);
+    return 0;
+  }
+
   // A code without a member answers nothing: a failure, not a success.
   static void refuse_empty(const std::vector<int32_t>& members) {
     if (members.empty()) throw NoAnswer(std::string(empty_space_problem));

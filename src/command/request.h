@@ -28,44 +28,26 @@ struct CheckpointFile {
 struct HelpRequest {};
 struct VersionRequest {};
 
-// The best code, or the code of one seed.
+// The best code, or the code of one seed, of bits or of words over an
+// alphabet.
 struct CodeRequest {
-  CodeQuery query;
+  std::variant<CodeQuery, AlphabetCodeQuery> query;
   CodeFormat format;
-  std::string name;  // for C, Verilog and VHDL
+  std::string name;  // for C, Verilog, VHDL and FASTA
   std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
 
-// The largest code over an alphabet, or the code of one seed.
-struct AlphabetCodeRequest {
-  AlphabetCodeQuery query;
-  CodeFormat format;
-  std::string name;  // for fasta
-  std::optional<CheckpointFile> checkpoint;
-};
-
-struct AlphabetWordsRequest {
-  AlphabetWordsQuery query;
-  CodeFormat format;
-  std::string name;
-  std::optional<CheckpointFile> checkpoint;
-};
-
-struct AlphabetTableRequest {
-  AlphabetTableQuery query;
-  TableFormat format;
-  std::optional<CheckpointFile> checkpoint;
-};
-
+// K words of bits or letters.
 struct WordsRequest {
-  WordsQuery query;
+  std::variant<WordsQuery, AlphabetWordsQuery> query;
   CodeFormat format;
   std::string name;
   std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
 
+// The largest count for every size and distance, of bits or letters.
 struct TableRequest {
-  TableQuery query;
+  std::variant<TableQuery, AlphabetTableQuery> query;
   TableFormat format;
   std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
@@ -88,8 +70,7 @@ struct AlphabetCheckRequest {
 };
 
 using Request =
-    std::variant<HelpRequest, VersionRequest, CodeRequest, AlphabetCodeRequest,
-                 AlphabetWordsRequest, AlphabetTableRequest, WordsRequest,
+    std::variant<HelpRequest, VersionRequest, CodeRequest, WordsRequest,
                  TableRequest, CheckRequest, AlphabetCheckRequest>;
 
 // Whether the arguments ask for --help or --version alone, which answer

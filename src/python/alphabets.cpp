@@ -122,7 +122,7 @@ FoundCode letters_code(int64_t size, int64_t distance,
   }
   query.best = best;
   return without_gil([&](const QueryProgress& progress) {
-    return find_alphabet_code(query, engine, progress);
+    return find_code(query, engine, progress);
   });
 }
 

@@ -131,7 +131,7 @@ Returns a Code.)");
           query.best = how;
           query.balanced = balanced;
           return Code{without_gil([&](const QueryProgress& progress) {
-            return find_alphabet_words(query, engine, progress);
+            return find_words(query, engine, progress);
           })};
         }
         WordsQuery query{k,
@@ -206,7 +206,7 @@ Returns a Code; raises ValueError when no size holds K words.)");
             const CodeTable table = without_gil([&](const QueryProgress&
                                                         progress) {
               if (alphabet) {
-                return find_alphabet_table(
+                return find_table(
                     {*alphabet, s, s, d, d, letters.rules(), how}, engine,
                     progress);
               }

@@ -328,7 +328,7 @@ void PageSession::ask(const PageQuestion& q) {
       query.longest = code.length;
       query.best = effort_of(q);
       query.balanced = q.alphabet_balanced;
-      alphabet_code_ = find_alphabet_words(query, engine_, told);
+      alphabet_code_ = find_words(query, engine_, told);
     } else if (q.mode == "alphabet") {
       if (q.alphabet_balanced) {
         throw PageRefusal(
@@ -337,7 +337,7 @@ void PageSession::ask(const PageQuestion& q) {
       }
       AlphabetCodeQuery query = alphabet_query_of(q);
       query.best = effort_of(q);
-      alphabet_code_ = find_alphabet_code(query, engine_, told);
+      alphabet_code_ = find_code(query, engine_, told);
     } else {
       throw PageRefusal("", "no such question: '" + q.mode + "'");
     }

@@ -309,7 +309,7 @@ void improve(FoundCode& code, const AlphabetSpace& space,
 
 }  // namespace
 
-FoundCode find_alphabet_code(const AlphabetCodeQuery& query,
+FoundCode find_code(const AlphabetCodeQuery& query,
                              const Engine& engine,
                              const QueryProgress& progress) {
   const AlphabetSpace space = alphabet_space(query);
@@ -341,7 +341,7 @@ FoundCode find_alphabet_code(const AlphabetCodeQuery& query,
   return code;
 }
 
-FoundCode find_alphabet_words(const AlphabetWordsQuery& query,
+FoundCode find_words(const AlphabetWordsQuery& query,
                               const Engine& engine,
                               const QueryProgress& progress) {
   check_alphabet(query.alphabet);
@@ -424,7 +424,7 @@ FoundCode find_alphabet_words(const AlphabetWordsQuery& query,
       " at distance " + std::to_string(query.distance) + " by this search");
 }
 
-CodeTable find_alphabet_table(const AlphabetTableQuery& query,
+CodeTable find_table(const AlphabetTableQuery& query,
                               const Engine& engine,
                               const QueryProgress& progress) {
   check_alphabet(query.alphabet);

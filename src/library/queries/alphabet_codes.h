@@ -42,7 +42,7 @@ AlphabetSpace alphabet_space(const AlphabetCodeQuery& query);
 // The largest greedy code (or a seed's); with the best method the larger
 // of it and a local search from it, checked (BrokenCode if it fails: a
 // bug).
-FoundCode find_alphabet_code(const AlphabetCodeQuery& query,
+FoundCode find_code(const AlphabetCodeQuery& query,
                              const Engine& engine,
                              const QueryProgress& progress = {});
 
@@ -68,7 +68,7 @@ struct AlphabetWordsQuery {
   std::vector<int32_t> start_words = {};  // in the order given
   bool balanced = false;
 };
-FoundCode find_alphabet_words(const AlphabetWordsQuery& query,
+FoundCode find_words(const AlphabetWordsQuery& query,
                               const Engine& engine,
                               const QueryProgress& progress = {});
 
@@ -82,7 +82,7 @@ struct AlphabetTableQuery {
   DnaRules dna = {};
   std::optional<BestEffort> best = std::nullopt;  // each cell's, as a code's
 };
-CodeTable find_alphabet_table(const AlphabetTableQuery& query,
+CodeTable find_table(const AlphabetTableQuery& query,
                               const Engine& engine,
                               const QueryProgress& progress = {});
 
