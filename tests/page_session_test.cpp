@@ -180,11 +180,11 @@ TEST(PageSession, DnaBarcodesAndTheirRefusals) {
   question.max_run = "2";
   question.reverse_complement = true;
   session.ask(question);
-  ASSERT_TRUE(session.kept_alphabet_code());
+  ASSERT_TRUE(session.kept_code());
   AlphabetCodeQuery query{"ACGT", 6, 3};
   query.dna = {GcWindow{40, 60, true}, 2, true};
   const FoundCode expected = find_code(query, engine);
-  EXPECT_EQ(session.kept_alphabet_code()->members, expected.members);
+  EXPECT_EQ(session.kept_code()->members, expected.members);
   std::ostringstream fasta;
   write_code(expected, CodeFormat::fasta, "bc", fasta);
   EXPECT_EQ(session.written("fasta", "bc"), fasta.str());

@@ -216,11 +216,10 @@ class PageEngine {
     } catch (const PageRefusal& refused) {
       return refusal(refused);
     }
-    if (session_.kept_code()) return code_record(*session_.kept_code());
-    if (session_.kept_table()) return table_record(*session_.kept_table());
-    if (session_.kept_alphabet_code()) {
-      return alphabet_record(*session_.kept_alphabet_code());
+    if (const auto& code = session_.kept_code()) {
+      return code->over_alphabet ? alphabet_record(*code) : code_record(*code);
     }
+    if (session_.kept_table()) return table_record(*session_.kept_table());
     if (session_.kept_alphabet_check()) {
       return alphabet_check_record(*session_.kept_alphabet_check());
     }

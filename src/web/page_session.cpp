@@ -202,7 +202,6 @@ void PageSession::forget() {
   table_.reset();
   check_.reset();
   list_.reset();
-  alphabet_code_.reset();
   alphabet_check_.reset();
   alphabet_list_.reset();
 }
@@ -328,7 +327,7 @@ void PageSession::ask(const PageQuestion& q) {
       query.longest = code.length;
       query.best = effort_of(q);
       query.balanced = q.alphabet_balanced;
-      alphabet_code_ = find_words(query, engine_, told);
+      code_ = find_words(query, engine_, told);
     } else if (q.mode == "alphabet") {
       if (q.alphabet_balanced) {
         throw PageRefusal(
@@ -337,12 +336,11 @@ void PageSession::ask(const PageQuestion& q) {
       }
       AlphabetCodeQuery query = alphabet_query_of(q);
       query.best = effort_of(q);
-      alphabet_code_ = find_code(query, engine_, told);
+      code_ = find_code(query, engine_, told);
     } else {
       throw PageRefusal("", "no such question: '" + q.mode + "'");
     }
-    if ((code_ && code_->members.empty()) ||
-        (alphabet_code_ && alphabet_code_->members.empty())) {
+    if (code_ && code_->members.empty()) {
       forget();
       throw PageRefusal("", std::string(empty_space_problem));
     }
@@ -359,28 +357,20 @@ void PageSession::ask(const PageQuestion& q) {
 std::string PageSession::written(std::string_view format,
                                  const std::string& name) const {
   std::ostringstream out;
-  const AnswerKind kind = code_ || alphabet_code_ ? AnswerKind::code
-                          : table_                ? AnswerKind::table
-                                                  : AnswerKind::check;
-  if (!code_ && !table_ && !check_ && !alphabet_code_ && !alphabet_check_) {
+  const AnswerKind kind = code_    ? AnswerKind::code
+                          : table_ ? AnswerKind::table
+                                   : AnswerKind::check;
+  if (!code_ && !table_ && !check_ && !alphabet_check_) {
     throw PageRefusal("", "no answer yet");
   }
   const OutputFormat* chosen = format_named(format, kind);
-  if (chosen == nullptr ||
-      (alphabet_code_ && !format_holds_alphabet(*chosen->code))) {
+  if (chosen == nullptr || (code_ && code_->over_alphabet &&
+                            !format_holds_alphabet(*chosen->code))) {
     throw PageRefusal(
         "format", "Format " + quoted(format) + " does not write this answer");
   }
   if (alphabet_check_) {
     write_alphabet_check(*alphabet_check_, *chosen->check, out);
-    return out.str();
-  }
-  if (alphabet_code_) {
-    if (const auto problem = identifier_problem(name)) {
-      throw PageRefusal(
-          "name", label_of("name") + " " + *problem + ": " + quoted(name));
-    }
-    write_code(*alphabet_code_, *chosen->code, name, out);
     return out.str();
   }
   if (code_) {

@@ -87,12 +87,10 @@ class PageSession {
   // format does not write it.
   std::string written(std::string_view format, const std::string& name) const;
 
+  // A code of bits, or over an alphabet (over_alphabet).
   const std::optional<FoundCode>& kept_code() const { return code_; }
   const std::optional<CodeTable>& kept_table() const { return table_; }
   const std::optional<CodeCheck>& kept_check() const { return check_; }
-  const std::optional<FoundCode>& kept_alphabet_code() const {
-    return alphabet_code_;
-  }
   const std::optional<AlphabetCheck>& kept_alphabet_check() const {
     return alphabet_check_;
   }
@@ -106,7 +104,6 @@ class PageSession {
   std::optional<CodeTable> table_;
   std::optional<WordList> list_;  // the checked list, which check_ reads
   std::optional<CodeCheck> check_;
-  std::optional<FoundCode> alphabet_code_;
   std::optional<AlphabetList> alphabet_list_;  // which alphabet_check_ reads
   std::optional<AlphabetCheck> alphabet_check_;
 };
