@@ -147,7 +147,8 @@ TEST(AlphabetQueries, TablesAndWordsAsTheReferenceFinds) {
   }
   // 10 words at distance 3 of three symbols: the fewest letters whose
   // codes reach 10, from the first seed whose code does.
-  const FoundCode words = find_words(AlphabetWordsQuery{"012", 10, 3}, best_engine());
+  const FoundCode words =
+      find_words(AlphabetWordsQuery{"012", 10, 3}, best_engine());
   int32_t size = 0;
   while (reference_alphabet_sweep(3, size, 3).best.member_count < 10) ++size;
   EXPECT_EQ(words.params.size, size);

@@ -206,9 +206,8 @@ Returns a Code; raises ValueError when no size holds K words.)");
             const CodeTable table = without_gil([&](const QueryProgress&
                                                         progress) {
               if (alphabet) {
-                return find_table(
-                    {*alphabet, s, s, d, d, letters.rules(), how}, engine,
-                    progress);
+                return find_table({*alphabet, s, s, d, d, letters.rules(), how},
+                                  engine, progress);
               }
               return find_table({s, s, d, d, limits, how}, engine, progress);
             });

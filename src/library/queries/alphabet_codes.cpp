@@ -309,9 +309,8 @@ void improve(FoundCode& code, const AlphabetSpace& space,
 
 }  // namespace
 
-FoundCode find_code(const AlphabetCodeQuery& query,
-                             const Engine& engine,
-                             const QueryProgress& progress) {
+FoundCode find_code(const AlphabetCodeQuery& query, const Engine& engine,
+                    const QueryProgress& progress) {
   const AlphabetSpace space = alphabet_space(query);
   const std::optional<int32_t> seed =
       query.seed ? query.seed
@@ -341,9 +340,8 @@ FoundCode find_code(const AlphabetCodeQuery& query,
   return code;
 }
 
-FoundCode find_words(const AlphabetWordsQuery& query,
-                              const Engine& engine,
-                              const QueryProgress& progress) {
+FoundCode find_words(const AlphabetWordsQuery& query, const Engine& engine,
+                     const QueryProgress& progress) {
   check_alphabet(query.alphabet);
   check_word_count(query.count);
   const auto symbols = static_cast<int32_t>(query.alphabet.size());
@@ -424,9 +422,8 @@ FoundCode find_words(const AlphabetWordsQuery& query,
       " at distance " + std::to_string(query.distance) + " by this search");
 }
 
-CodeTable find_table(const AlphabetTableQuery& query,
-                              const Engine& engine,
-                              const QueryProgress& progress) {
+CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
+                     const QueryProgress& progress) {
   check_alphabet(query.alphabet);
   check_distance_count(int64_t{query.last_distance} - query.first_distance + 1);
   const auto symbols = static_cast<int32_t>(query.alphabet.size());

@@ -42,9 +42,8 @@ AlphabetSpace alphabet_space(const AlphabetCodeQuery& query);
 // The largest greedy code (or a seed's); with the best method the larger
 // of it and a local search from it, checked (BrokenCode if it fails: a
 // bug).
-FoundCode find_code(const AlphabetCodeQuery& query,
-                             const Engine& engine,
-                             const QueryProgress& progress = {});
+FoundCode find_code(const AlphabetCodeQuery& query, const Engine& engine,
+                    const QueryProgress& progress = {});
 
 // K words at the distance: the smallest size (from `shortest` up to the
 // engine's limit for the alphabet) at which some seed's code has K members,
@@ -68,9 +67,8 @@ struct AlphabetWordsQuery {
   std::vector<int32_t> start_words = {};  // in the order given
   bool balanced = false;
 };
-FoundCode find_words(const AlphabetWordsQuery& query,
-                              const Engine& engine,
-                              const QueryProgress& progress = {});
+FoundCode find_words(const AlphabetWordsQuery& query, const Engine& engine,
+                     const QueryProgress& progress = {});
 
 // The largest count and its smallest seed for every size and distance.
 struct AlphabetTableQuery {
@@ -82,9 +80,8 @@ struct AlphabetTableQuery {
   DnaRules dna = {};
   std::optional<BestEffort> best = std::nullopt;  // each cell's, as a code's
 };
-CodeTable find_table(const AlphabetTableQuery& query,
-                              const Engine& engine,
-                              const QueryProgress& progress = {});
+CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
+                     const QueryProgress& progress = {});
 
 // A word in the alphabet's symbols, `length` of them.
 std::string alphabet_word(int32_t word, std::string_view alphabet,
