@@ -4,6 +4,7 @@
 // the words of one weight in ascending order, and how many there are.
 
 #include <cstdint>
+#include <vector>
 
 // The `count` lowest bits set (every bit from 64 on).
 constexpr uint64_t low_bits(int32_t count) {
@@ -38,4 +39,14 @@ bool each_word_of_weight(int32_t size, int32_t weight, Visit visit) {
     word = (((ripple ^ word) >> 2) / lowest) | ripple;
   }
   return false;
+}
+
+// Every word of `size` bits (0 to 32) with `weight` ones, ascending.
+inline std::vector<uint32_t> words_of_weight(int32_t size, int32_t weight) {
+  std::vector<uint32_t> words;
+  each_word_of_weight(size, weight, [&](uint64_t word) {
+    words.push_back(static_cast<uint32_t>(word));
+    return false;
+  });
+  return words;
 }

@@ -32,16 +32,6 @@ int32_t ones(uint32_t word) {
   return static_cast<int32_t>((word * 0x01010101U) >> 24);
 }
 
-// Every word of `size` bits with `weight` ones, ascending.
-std::vector<uint32_t> patterns_of_weight(int32_t size, int32_t weight) {
-  std::vector<uint32_t> patterns;
-  each_word_of_weight(size, weight, [&](uint64_t pattern) {
-    patterns.push_back(static_cast<uint32_t>(pattern));
-    return false;
-  });
-  return patterns;
-}
-
 // The distance between the two words closest to each other, and bits that
 // differ in the pairs that close: puncturing a bit outside `closest_bits`
 // keeps the distance. Only the distance is wanted, or the bits as well
@@ -86,7 +76,7 @@ ClosePairs close_pairs(const std::vector<int32_t>& words, int32_t size,
     // Counted before the patterns are listed: there may be millions.
     looked += count * static_cast<double>(binomial(size, weight));
     if (looked > count * count / 2) return by_pairs();
-    const std::vector<uint32_t> patterns = patterns_of_weight(size, weight);
+    const std::vector<uint32_t> patterns = words_of_weight(size, weight);
     // Word by word, so that the closest pairs of the first few words,
     // which often cover every bit already, end the search.
     for (int32_t word : words) {

@@ -14,16 +14,6 @@ constexpr int64_t search_budget = 2'000'000;
 // Without a cyclic solution, search all sets only where there are few.
 constexpr int64_t most_plain_sets = 5000;
 
-// Every set of `count` of `points` points, ascending.
-std::vector<uint32_t> sets_of(int32_t points, int32_t count) {
-  std::vector<uint32_t> sets;
-  each_word_of_weight(points, count, [&](uint64_t set) {
-    sets.push_back(static_cast<uint32_t>(set));
-    return false;
-  });
-  return sets;
-}
-
 // The group acting on the points: the rotations i -> i + s mod v, or only
 // the identity.
 class Rotations {
@@ -137,7 +127,7 @@ std::optional<Blocks> search_system(int32_t t, int32_t k, int32_t v,
                                     const Rotations& group) {
   std::unordered_map<uint32_t, int32_t> column_of;
   std::unordered_map<uint32_t, int32_t> orbit_of_column;
-  for (uint32_t set : sets_of(v, t)) {
+  for (uint32_t set : words_of_weight(v, t)) {
     const uint32_t name = group.orbit_name(set);
     if (column_of.emplace(name, static_cast<int32_t>(column_of.size()))
             .second) {
@@ -146,12 +136,12 @@ std::optional<Blocks> search_system(int32_t t, int32_t k, int32_t v,
   }
   std::vector<std::vector<int32_t>> rows;
   std::vector<uint32_t> row_block;
-  for (uint32_t set : sets_of(v, k)) {
+  for (uint32_t set : words_of_weight(v, k)) {
     if (group.orbit_name(set) != set) continue;
     // The orbit of the block covers a t-set of orbit O (orbit size) times
     // (the block's t-sets in O) / |O|: it must be once.
     std::unordered_map<uint32_t, int32_t> meets;
-    for (uint32_t part : sets_of(k, t)) {
+    for (uint32_t part : words_of_weight(k, t)) {
       uint32_t subset = 0;
       uint32_t rest = set;
       for (int32_t i = 0; i < k; ++i, rest &= rest - 1) {
@@ -210,7 +200,8 @@ Blocks doubled(const Blocks& system, int32_t v) {
       blocks.push_back(lifted);
     }
   }
-  for (uint32_t pair : sets_of(v, 2)) blocks.push_back(pair | pair << v);
+  for (uint32_t pair : words_of_weight(v, 2))
+    blocks.push_back(pair | pair << v);
   std::sort(blocks.begin(), blocks.end());
   return blocks;
 }
@@ -221,7 +212,7 @@ std::optional<Blocks> steiner_system(int32_t t, int32_t k, int32_t v) {
   if (t < 1 || k <= t || v < k || v > 31) return std::nullopt;
   if (t == 3 && k == 4 && std::has_single_bit(static_cast<uint32_t>(v))) {
     Blocks blocks;
-    for (uint32_t set : sets_of(v, 4)) {
+    for (uint32_t set : words_of_weight(v, 4)) {
       uint32_t sum = 0;
       for (uint32_t rest = set; rest != 0; rest &= rest - 1) {
         sum ^= static_cast<uint32_t>(std::countr_zero(rest));
