@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "library/checks/alphabet_check.h"
 #include "library/checks/word_list.h"
-#include "output/alphabet_check_report.h"
+#include "output/check_report.h"
 
 namespace {
 
@@ -260,14 +260,20 @@ TEST(AlphabetCheck, EditsOfADenseListAsEveryPairGivesThem) {
 // the report says how far, and what the list then surely detects and
 // corrects.
 TEST(AlphabetCheck, ANearestSoughtOnlySoFarIsSaid) {
-  const AlphabetList list{
-      "ACGT", 8, {{0, 1, 2, 3, 0, 1, 2, 3}, {3, 3, 3, 3, 0, 0, 0, 0}}, {1, 2}};
-  AlphabetCheck check{&list, WordMetric::levenshtein};
+  CheckedList checked{std::make_unique<const ReadList>(AlphabetList{
+                          "ACGT",
+                          8,
+                          {{0, 1, 2, 3, 0, 1, 2, 3}, {3, 3, 3, 3, 0, 0, 0, 0}},
+                          {1, 2}}),
+                      CodeCheck{}};
+  AlphabetCheck check{&std::get<AlphabetList>(*checked.list),
+                      WordMetric::levenshtein};
   check.closest_beyond = 4;
   check.dna = DnaListFacts{};
   check.dna->reverse_complements_beyond = 4;
+  checked.check = check;
   std::ostringstream text;
-  write_alphabet_check(check, CheckFormat::text, text);
+  write_check(checked, CheckFormat::text, text);
   EXPECT_NE(text.str().find("minimum edit distance: more than 4 (no pair "
                             "within 4 edits; the nearest was not sought "
                             "further)\ndetects: at least 4 edits (insertions, "
@@ -280,7 +286,7 @@ TEST(AlphabetCheck, ANearestSoughtOnlySoFarIsSaid) {
             std::string::npos)
       << text.str();
   std::ostringstream json;
-  write_alphabet_check(check, CheckFormat::json, json);
+  write_check(checked, CheckFormat::json, json);
   EXPECT_NE(json.str().find("\"minimum_distance\": null, "
                             "\"minimum_distance_above\": 4"),
             std::string::npos)

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "output/code_writer.h"
@@ -226,8 +227,9 @@ TEST(PageSession, BarcodeListsCheckedByEdits) {
   question.metric = "levenshtein";
   question.required = "3";
   session.ask(question);
-  ASSERT_TRUE(session.kept_alphabet_check());
-  EXPECT_EQ(session.kept_alphabet_check()->closest->distance, 2);
+  ASSERT_TRUE(session.kept_check());
+  const auto& check = std::get<AlphabetCheck>(session.kept_check()->check);
+  EXPECT_EQ(check.closest->distance, 2);
   EXPECT_EQ(session.written("json", "code").substr(0, 64),
             "{\"words\": 3, \"size\": 6, \"alphabet\": \"ACGT\", \"metric\": "
             "\"levenshte");

@@ -69,8 +69,8 @@ TEST(ParseRequest, ReadsEachKindOfRequest) {
   const auto check = std::get<CheckRequest>(parse_request(
       {"--check", "-", "--size", "8", "--distance", "3", "--format", "json"}));
   EXPECT_EQ(check.file, "-");
-  EXPECT_EQ(check.word_size, 8);
-  EXPECT_EQ(check.required_distance, 3);
+  EXPECT_EQ(std::get<BitListWords>(check.query.words).word_size, 8);
+  EXPECT_EQ(check.query.required_distance, 3);
   EXPECT_EQ(check.format, CheckFormat::json);
 }
 

@@ -118,8 +118,8 @@ std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
 
 // A check of a list of words over an alphabet, by Hamming's or
 // Levenshtein's distance.
-AlphabetCheckRequest alphabet_check_request(const ParsedArgs& parsed,
-                                            const std::string& alphabet) {
+CheckRequest alphabet_check_request(const ParsedArgs& parsed,
+                                    const std::string& alphabet) {
   for (const auto& [option, value] : parsed.options) {
     const bool belongs = option == "--check" || option == "--alphabet" ||
                          option == "--metric" || option == "--distance" ||
@@ -129,14 +129,14 @@ AlphabetCheckRequest alphabet_check_request(const ParsedArgs& parsed,
     }
   }
   check_operand_count(parsed.operands, Mode::check);
-  AlphabetCheckRequest request{*parsed.value("--check"), alphabet,
-                               WordMetric::hamming, std::nullopt,
-                               CheckFormat::text};
+  LetterListWords letters{alphabet};
   if (const auto metric = parsed.value("--metric")) {
-    request.metric = named_or_fail(*metric, word_metrics(), "metric");
+    letters.metric = named_or_fail(*metric, word_metrics(), "metric");
   }
+  CheckRequest request{
+      *parsed.value("--check"), {letters, std::nullopt}, CheckFormat::text};
   if (const auto distance = parsed.value("--distance")) {
-    request.required_distance = whole_number(*distance, "distance");
+    request.query.required_distance = whole_number(*distance, "distance");
   }
   if (const auto format = parsed.value("--format")) {
     request.format = check_format_or_fail(*format);

@@ -194,8 +194,9 @@ TableRequest table_request(OptionValues values,
 
 CheckRequest check_request(const OptionValues& values, std::string file) {
   return {
-      std::move(file), values.word_size, values.required_distance,
-      values.reading,
+      std::move(file),
+      {BitListWords{values.word_size, values.reading},
+       values.required_distance},
       values.format ? check_format_or_fail(*values.format) : CheckFormat::text};
 }
 

@@ -13,11 +13,9 @@
 #include "cluster/local_dealer.h"
 #include "command/progress_line.h"
 #include "command/request.h"
-#include "library/checks/code_check.h"
-#include "library/checks/word_list.h"
+#include "library/checks/list_check.h"
 #include "library/queries/queries.h"
 #include "library/version.h"
-#include "output/alphabet_check_report.h"
 #include "output/check_report.h"
 #include "output/code_writer.h"
 #include "output/table_writer.h"
@@ -298,29 +296,14 @@ class Runner {
   int operator()(const CheckRequest& request) {
     std::ifstream opened;
     std::istream& in = list_stream(request.file, opened);
-    const WordList list = read_word_list(in, list_name(request.file),
-                                         request.word_size, request.reading);
+    ReadList list = read_list(in, list_name(request.file), request.query);
     ProgressLine line(setup_.terminal, setup_.progress_columns);
-    const CodeCheck check = check_code(
-        list, request.required_distance, setup_.engine,
-        line.sweep_progress("checking " + std::to_string(list.words.size()) +
-                            " words"));
-    write_check(check, request.format, out_);
-    return keeps_required_distance(check) ? 0 : 1;
-  }
-
-  int operator()(const AlphabetCheckRequest& request) {
-    std::ifstream opened;
-    std::istream& in = list_stream(request.file, opened);
-    const AlphabetList list =
-        read_alphabet_list(in, list_name(request.file), request.alphabet);
-    ProgressLine line(setup_.terminal, setup_.progress_columns);
-    const AlphabetCheck check = check_alphabet_list(
-        list, request.metric, request.required_distance, setup_.engine,
-        line.sweep_progress("checking " + std::to_string(list.words.size()) +
-                            " words"));
-    write_alphabet_check(check, request.format, out_);
-    return keeps_required_distance(check) ? 0 : 1;
+    const std::size_t words = words_in(list);
+    const CheckedList checked = check_list(
+        std::move(list), request.query, setup_.engine,
+        line.sweep_progress("checking " + std::to_string(words) + " words"));
+    write_check(checked, request.format, out_);
+    return keeps_required_distance(checked) ? 0 : 1;
   }
 
  private:

@@ -9,8 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "library/checks/alphabet_check.h"
-#include "library/checks/word_list.h"
+#include "library/checks/list_check.h"
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/queries.h"
 #include "output/check_report.h"
@@ -52,26 +51,15 @@ struct TableRequest {
   std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
 
+// A list of words of bits or over an alphabet, checked.
 struct CheckRequest {
   std::string file;  // "-" for standard input
-  std::optional<int32_t> word_size;
-  std::optional<int32_t> required_distance;
-  WordReading reading;
+  CheckQuery query;
   CheckFormat format;
 };
 
-// A list of words over an alphabet, checked by a metric.
-struct AlphabetCheckRequest {
-  std::string file;  // "-" for standard input
-  std::string alphabet;
-  WordMetric metric;
-  std::optional<int32_t> required_distance;
-  CheckFormat format;
-};
-
-using Request =
-    std::variant<HelpRequest, VersionRequest, CodeRequest, WordsRequest,
-                 TableRequest, CheckRequest, AlphabetCheckRequest>;
+using Request = std::variant<HelpRequest, VersionRequest, CodeRequest,
+                             WordsRequest, TableRequest, CheckRequest>;
 
 // Whether the arguments ask for --help or --version alone, which answer
 // whatever the engine settings are.

@@ -1,11 +1,13 @@
 #pragma once
 
-// A word list's check written for people (text) or programs (JSON).
+// A list's check, of bits or of letters, written for people (text) or
+// programs (JSON).
 
 #include <ostream>
 
-#include "library/checks/code_check.h"
+#include "library/checks/list_check.h"
 
 enum class CheckFormat { text, json };
 
-void write_check(const CodeCheck& check, CheckFormat format, std::ostream& out);
+void write_check(const CheckedList& checked, CheckFormat format,
+                 std::ostream& out);

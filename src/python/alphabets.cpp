@@ -8,7 +8,6 @@
 
 #include "library/checks/alphabet_check.h"
 #include "library/queries/rules.h"
-#include "output/alphabet_check_report.h"
 #include "python/conversions.h"
 
 namespace {
@@ -147,23 +146,16 @@ AlphabetWordsQuery letters_words_query(
   return query;
 }
 
-py::object letters_check(const py::iterable& words, const std::string& alphabet,
-                         const std::string& metric,
-                         std::optional<int32_t> distance,
-                         const std::optional<std::string>& format,
-                         const Engine& engine) {
+WordMetric metric_named(const std::string& name) {
+  for (const auto& [known, metric] : word_metrics()) {
+    if (known == name) return metric;
+  }
+  throw QueryError("metric must be hamming or levenshtein: '" + name + "'");
+}
+
+AlphabetList letters_list_of(const py::iterable& words,
+                             const std::string& alphabet) {
   check_alphabet(alphabet);
-  WordMetric chosen = WordMetric::hamming;
-  bool known = false;
-  for (const auto& [name, value] : word_metrics()) {
-    if (name == metric) {
-      chosen = value;
-      known = true;
-    }
-  }
-  if (!known) {
-    throw QueryError("metric must be hamming or levenshtein: '" + metric + "'");
-  }
   std::string lines;
   for (const std::string& word : strings_of(words, "words")) {
     if (word.find_first_of("\r\n") != std::string::npos) {
@@ -172,15 +164,7 @@ py::object letters_check(const py::iterable& words, const std::string& alphabet,
     lines += word + "\n";
   }
   std::istringstream in(lines);
-  const AlphabetList list = read_alphabet_list(in, "words", alphabet);
-  const AlphabetCheck check = without_gil([&](const QueryProgress& watch) {
-    return check_alphabet_list(list, chosen, distance, engine, watch({0, 0}));
-  });
-  std::ostringstream text;
-  write_alphabet_check(
-      check, format == "text" ? CheckFormat::text : CheckFormat::json, text);
-  if (format == "text") return py::str(text.str());
-  return py::module_::import("json").attr("loads")(text.str());
+  return read_alphabet_list(in, "words", alphabet);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "library/bounds/best_count.h"
+#include "library/checks/alphabet_check.h"
 #include "library/queries/alphabet_codes.h"
 
 namespace py = pybind11;
@@ -44,13 +45,12 @@ AlphabetWordsQuery letters_words_query(
     const std::optional<py::iterable>& exclude,
     const std::optional<py::iterable>& include);
 
-// A list of words over the alphabet checked by the metric: the JSON report
-// as a dict, or its text with format='text'.
-py::object letters_check(const py::iterable& words, const std::string& alphabet,
-                         const std::string& metric,
-                         std::optional<int32_t> distance,
-                         const std::optional<std::string>& format,
-                         const Engine& engine);
+// The metric of this name; QueryError for a name of none.
+WordMetric metric_named(const std::string& name);
+
+// Words (strings) over the alphabet as a list to check, one a line.
+AlphabetList letters_list_of(const py::iterable& words,
+                             const std::string& alphabet);
 
 // alphabet_code, alphabet_words and check_words, the names of the last
 // release: best_code, words and check with alphabet=, and a

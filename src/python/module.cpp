@@ -9,10 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/engine.h"
 #include "library/bounds/known_codes.h"
+#include "library/checks/list_check.h"
 #include "library/queries/queries.h"
 #include "library/queries/rules.h"
 #include "library/version.h"
@@ -281,6 +284,8 @@ Limits as for best_code().)");
           throw QueryError("format must be text or json: '" + *format + "'");
         }
         const Engine engine = engine_of(isa, threads);
+        CheckQuery query{BitListWords{}, distance};
+        ReadList list;
         if (alphabet) {
           for (const auto& [given, name] : {std::pair{size.has_value(), "size"},
                                             {read.has_value(), "read"}}) {
@@ -289,27 +294,31 @@ Limits as for best_code().)");
                                " is for bits: it does not go with alphabet=");
             }
           }
-          return letters_check(words, *alphabet, metric.value_or("hamming"),
-                               distance, format, engine);
+          query.words = LetterListWords{
+              *alphabet, metric ? metric_named(*metric) : WordMetric::hamming};
+          list = letters_list_of(words, *alphabet);
+        } else {
+          if (metric && *metric != "hamming") {
+            throw QueryError("metric " + *metric +
+                             " goes with alphabet= (bits are checked by "
+                             "hamming)");
+          }
+          const WordReading reading =
+              read ? reading_named(*read) : WordReading::by_look;
+          if (size) check_word_size(*size);
+          list = word_list_of(words, size, reading);
         }
-        if (metric && *metric != "hamming") {
-          throw QueryError("metric " + *metric +
-                           " goes with alphabet= (bits are checked by "
-                           "hamming)");
-        }
-        const WordReading reading =
-            read ? reading_named(*read) : WordReading::by_look;
-        if (size) check_word_size(*size);
-        const WordList list = word_list_of(words, size, reading);
-        const CodeCheck check = without_gil([&](const QueryProgress& watch) {
-          return check_code(list, distance, engine, watch({0, 0}));
-        });
-        if (!format) return py::object(check_record(check));
+        const CheckedList checked =
+            without_gil([&](const QueryProgress& watch) {
+              return check_list(std::move(list), query, engine, watch({0, 0}));
+            });
+        const auto* bits = std::get_if<CodeCheck>(&checked.check);
+        if (!format && bits) return py::object(check_record(*bits));
         std::ostringstream text;
-        write_check(check,
-                    *format == "text" ? CheckFormat::text : CheckFormat::json,
+        write_check(checked,
+                    format == "text" ? CheckFormat::text : CheckFormat::json,
                     text);
-        if (*format == "text") return py::object(py::str(text.str()));
+        if (format == "text") return py::object(py::str(text.str()));
         return py::module_::import("json").attr("loads")(text.str());
       },
       py::arg("words"), py::kw_only(), py::arg("alphabet") = py::none(),

@@ -42,11 +42,11 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "library/checks/code_check.h"
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/results.h"
-#include "output/alphabet_check_report.h"
 #include "output/code_writer.h"
 #include "output/formats.h"
 #include "web/page_session.h"
@@ -189,7 +189,7 @@ val check_facts(std::size_t words, int32_t size, std::optional<int32_t> d,
   return record;
 }
 
-val alphabet_check_record(const AlphabetCheck& check) {
+val check_record(const AlphabetCheck& check) {
   val record = check_facts(
       check.list->words.size(), check.list->length,
       check.closest ? std::optional(check.closest->distance) : std::nullopt,
@@ -220,10 +220,8 @@ class PageEngine {
       return code->over_alphabet ? alphabet_record(*code) : code_record(*code);
     }
     if (session_.kept_table()) return table_record(*session_.kept_table());
-    if (session_.kept_alphabet_check()) {
-      return alphabet_check_record(*session_.kept_alphabet_check());
-    }
-    return check_record(*session_.kept_check());
+    return std::visit([](const auto& check) { return check_record(check); },
+                      session_.kept_check()->check);
   }
 
   val write(const std::string& format, const std::string& name) const {

@@ -10,7 +10,6 @@
 #include "arguments/command_line.h"
 #include "library/queries/best_code.h"
 #include "library/queries/rules.h"
-#include "output/alphabet_check_report.h"
 #include "output/formats.h"
 
 namespace {
@@ -147,6 +146,25 @@ std::string list_error_text(const std::string& message) {
   return "Line " + line + message.substr(colon);
 }
 
+// The pasted list read as `words` and checked, at the distance it must
+// keep where the form gives one.
+CheckedList checked_list(const PageQuestion& q,
+                         std::variant<BitListWords, LetterListWords> words,
+                         const Engine& engine, const QueryProgress& told) {
+  CheckQuery query{std::move(words), std::nullopt};
+  if (!q.required.empty()) {
+    query.required_distance = whole_field("required", q.required);
+  }
+  std::istringstream in(q.list);
+  ReadList list;
+  try {
+    list = read_list(in, "list", query);
+  } catch (const WordListError& e) {
+    throw PageRefusal("list", list_error_text(e.what()));
+  }
+  return check_list(std::move(list), query, engine, told({0, 0}));
+}
+
 // The code over an alphabet the form asks for.
 AlphabetCodeQuery alphabet_query_of(const PageQuestion& q) {
   read_field("alphabet", q.alphabet, [&](const std::string&) {
@@ -201,9 +219,6 @@ void PageSession::forget() {
   code_.reset();
   table_.reset();
   check_.reset();
-  list_.reset();
-  alphabet_check_.reset();
-  alphabet_list_.reset();
 }
 
 void PageSession::ask(const PageQuestion& q) {
@@ -281,24 +296,14 @@ void PageSession::ask(const PageQuestion& q) {
               label_of("metric") + ": no such metric: " + quoted(q.metric));
         });
       }
-      std::optional<int32_t> required;
-      if (!q.required.empty()) required = whole_field("required", q.required);
-      std::istringstream in(q.list);
-      try {
-        alphabet_list_ = read_alphabet_list(in, "list", q.list_alphabet);
-      } catch (const WordListError& e) {
-        throw PageRefusal("list", list_error_text(e.what()));
-      }
-      alphabet_check_ = check_alphabet_list(*alphabet_list_, metric, required,
-                                            engine_, told({0, 0}));
+      check_ = checked_list(q, LetterListWords{q.list_alphabet, metric},
+                            engine_, told);
     } else if (q.mode == "check") {
       if (!q.metric.empty() && q.metric != "hamming") {
         throw PageRefusal("metric", label_of("metric") +
                                         ": insertions and deletions need an "
                                         "alphabet of the list");
       }
-      std::optional<int32_t> required;
-      if (!q.required.empty()) required = whole_field("required", q.required);
       std::optional<int32_t> word_size;
       if (!q.word_size.empty()) {
         word_size = whole_field("word-size", q.word_size,
@@ -309,13 +314,7 @@ void PageSession::ask(const PageQuestion& q) {
                          : read_field("read", q.read, [&](const std::string&) {
                              return reading_named(q.read);
                            });
-      std::istringstream in(q.list);
-      try {
-        list_ = read_word_list(in, "list", word_size, reading);
-      } catch (const WordListError& e) {
-        throw PageRefusal("list", list_error_text(e.what()));
-      }
-      check_ = check_code(*list_, required, engine_, told({0, 0}));
+      check_ = checked_list(q, BitListWords{word_size, reading}, engine_, told);
     } else if (q.mode == "alphabet" && !q.alphabet_count.empty()) {
       const AlphabetCodeQuery code = alphabet_query_of(q);
       AlphabetWordsQuery query{
@@ -360,7 +359,7 @@ std::string PageSession::written(std::string_view format,
   const AnswerKind kind = code_    ? AnswerKind::code
                           : table_ ? AnswerKind::table
                                    : AnswerKind::check;
-  if (!code_ && !table_ && !check_ && !alphabet_check_) {
+  if (!code_ && !table_ && !check_) {
     throw PageRefusal("", "no answer yet");
   }
   const OutputFormat* chosen = format_named(format, kind);
@@ -368,10 +367,6 @@ std::string PageSession::written(std::string_view format,
                             !format_holds_alphabet(*chosen->code))) {
     throw PageRefusal(
         "format", "Format " + quoted(format) + " does not write this answer");
-  }
-  if (alphabet_check_) {
-    write_alphabet_check(*alphabet_check_, *chosen->check, out);
-    return out.str();
   }
   if (code_) {
     if (const auto problem = identifier_problem(name)) {

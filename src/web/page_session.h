@@ -12,9 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/checks/alphabet_check.h"
-#include "library/checks/code_check.h"
-#include "library/checks/word_list.h"
+#include "library/checks/list_check.h"
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/queries.h"
 #include "library/queries/results.h"
@@ -74,9 +72,6 @@ class PageSession {
   using Progress = std::function<void(const QueryStep&, double)>;
 
   PageSession(Engine engine, Progress progress);
-  // (A kept check refers to the kept list.)
-  PageSession(const PageSession&) = delete;
-  PageSession& operator=(const PageSession&) = delete;
 
   // Answers the question and keeps the answer (the last one asked).
   // Throws PageRefusal.
@@ -90,10 +85,7 @@ class PageSession {
   // A code of bits, or over an alphabet (over_alphabet).
   const std::optional<FoundCode>& kept_code() const { return code_; }
   const std::optional<CodeTable>& kept_table() const { return table_; }
-  const std::optional<CodeCheck>& kept_check() const { return check_; }
-  const std::optional<AlphabetCheck>& kept_alphabet_check() const {
-    return alphabet_check_;
-  }
+  const std::optional<CheckedList>& kept_check() const { return check_; }
 
  private:
   void forget();
@@ -102,8 +94,5 @@ class PageSession {
   Progress progress_;
   std::optional<FoundCode> code_;
   std::optional<CodeTable> table_;
-  std::optional<WordList> list_;  // the checked list, which check_ reads
-  std::optional<CodeCheck> check_;
-  std::optional<AlphabetList> alphabet_list_;  // which alphabet_check_ reads
-  std::optional<AlphabetCheck> alphabet_check_;
+  std::optional<CheckedList> check_;
 };

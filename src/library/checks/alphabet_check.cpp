@@ -878,3 +878,7 @@ AlphabetCheck check_alphabet_list(const AlphabetList& list, WordMetric metric,
   }
   return check;
 }
+
+bool keeps_required_distance(const AlphabetCheck& check) {
+  return check.too_close_count == 0;
+}

@@ -94,3 +94,6 @@ AlphabetCheck check_alphabet_list(const AlphabetList& list, WordMetric metric,
                                   std::optional<int32_t> required_distance,
                                   const Engine& engine,
                                   const PairProgress& progress = {});
+
+// False when a required distance is not kept.
+bool keeps_required_distance(const AlphabetCheck& check);
