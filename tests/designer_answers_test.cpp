@@ -1024,6 +1024,10 @@ TEST(Alphabet, BadAlphabetsAndOptionsAreUsageErrors) {
             "--seed is not a word of 4 symbols of ACGT: 'ACGX'"},
            {{"4", "3", "--alphabet", "ACGT", "--seed", "ACG"},
             "--seed is not a word of 4 symbols of ACGT: 'ACG'"},
+           {{"4", "3", "--alphabet", "ACGT", "--seed", "TTTT", "--exclude",
+             "TTTT"},
+            "seed TTTT is no seed of this space (outside it, or nearer than "
+            "the distance to a start word)"},
            {{"4", "3", "--alphabet", "ACGT", "--best", "--seed", "AAAA"},
             "--best goes with codes, --words and --table (not --seed)"},
            {{"4", "3", "--alphabet", "ACGT", "--effort", "1"},

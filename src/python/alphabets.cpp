@@ -114,11 +114,6 @@ FoundCode letters_code(int64_t size, int64_t distance,
   }
   query.excluded = words_of(exclude, alphabet, length, "exclude");
   query.start_words = words_of(include, alphabet, length, "include");
-  if (query.seed && !alphabet_space(query).is_seed(*query.seed)) {
-    throw SearchError(
-        SearchError::Kind::seed,
-        "seed " + seed.cast<std::string>() + " is no seed of this space");
-  }
   query.best = best;
   return without_gil([&](const QueryProgress& progress) {
     return find_code(query, engine, progress);

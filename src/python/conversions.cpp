@@ -4,6 +4,7 @@
 
 #include <pybind11/stl.h>
 
+#include <limits>
 #include <sstream>
 
 #include "engine/search.h"
@@ -74,6 +75,25 @@ int64_t int_argument(const py::handle value, const char* argument) {
   }
   return number;
 }
+
+}  // namespace
+
+std::optional<int32_t> bits_seed_of(const py::object& seed) {
+  if (seed.is_none()) return std::nullopt;
+  if (!py::isinstance<py::int_>(seed)) {
+    throw QueryError(
+        "seed= of bits is an int (a word of letters goes with alphabet=): " +
+        py::repr(seed).cast<std::string>());
+  }
+  const int64_t word = int_argument(seed, "seed");
+  if (word < 0 || word > std::numeric_limits<int32_t>::max()) {
+    throw QueryError("seed must be a codeword of the space: " +
+                     std::to_string(word));
+  }
+  return static_cast<int32_t>(word);
+}
+
+namespace {
 
 // Words as given in Python: ints, or a range (step 1) taken whole.
 std::vector<WordRange> word_ranges(const std::optional<py::iterable>& words,

@@ -59,6 +59,10 @@ py::object known_or_none(const std::optional<KnownSize>& known);
 WordList word_list_of(const py::iterable& words, std::optional<int32_t> size,
                       WordReading reading);
 
+// seed= for bits: nothing, or a word of the space's range; QueryError
+// naming what it is otherwise (a string of letters among them).
+std::optional<int32_t> bits_seed_of(const py::object& seed);
+
 // A table's one cell as a dict (its seed a string over an alphabet), with
 // the method where the best method built it.
 py::dict table_record(const CodeTable& table, bool best);

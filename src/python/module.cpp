@@ -71,11 +71,8 @@ PYBIND11_MODULE(hamming_codes, m) {
         }
         const SearchSpace space =
             space_of(size, distance, limits_of(exclude, weight, include));
-        std::optional<int32_t> bits_seed;
-        if (!seed.is_none()) {
-          bits_seed = seed.cast<int32_t>();
-          space.check_seed(*bits_seed);
-        }
+        const std::optional<int32_t> bits_seed = bits_seed_of(seed);
+        if (bits_seed) space.check_seed(*bits_seed);
         return Code{without_gil([&](const QueryProgress& progress) {
           return find_code({space, bits_seed, how}, engine, progress);
         })};

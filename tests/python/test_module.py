@@ -226,6 +226,11 @@ def test_huge_tables_are_refused_at_once():
     (lambda: hc.best_code(25, 3), "size must be 0 to 24: 25"),
     (lambda: hc.best_code(4, 3, seed=16),
      "seed must be a codeword of the space, 0 to 15: 16"),
+    (lambda: hc.best_code(4, 3, seed="ACGT"),
+     "seed= of bits is an int (a word of letters goes with alphabet=): "
+     "'ACGT'"),
+    (lambda: hc.best_code(4, 3, seed=2**40),
+     "seed must be a codeword of the space: 1099511627776"),
     (lambda: hc.best_code(4, 3, include=[1, 2]),
      "start words 1 and 2 lie at distance 2, nearer than 3"),
     (lambda: hc.best_code(8, 3, include=[50000000]),

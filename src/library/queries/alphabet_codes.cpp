@@ -312,6 +312,13 @@ void improve(FoundCode& code, const AlphabetSpace& space,
 FoundCode find_code(const AlphabetCodeQuery& query, const Engine& engine,
                     const QueryProgress& progress) {
   const AlphabetSpace space = alphabet_space(query);
+  if (query.seed && !space.is_seed(*query.seed)) {
+    throw SearchError(
+        SearchError::Kind::seed,
+        "seed " + alphabet_word(*query.seed, query.alphabet, query.length) +
+            " is no seed of this space (outside it, or nearer than the "
+            "distance to a start word)");
+  }
   const std::optional<int32_t> seed =
       query.seed ? query.seed
                  : alphabet_sweep_summary(

@@ -39,9 +39,9 @@ struct AlphabetCodeQuery {
 // SearchError for more than 2^24 words or unsound start words.
 AlphabetSpace alphabet_space(const AlphabetCodeQuery& query);
 
-// The largest greedy code (or a seed's); with the best method the larger
-// of it and a local search from it, checked (BrokenCode if it fails: a
-// bug).
+// The largest greedy code (or a seed's: SearchError for a seed outside the
+// space); with the best method the larger of it and a local search from
+// it, checked (BrokenCode if it fails: a bug).
 FoundCode find_code(const AlphabetCodeQuery& query, const Engine& engine,
                     const QueryProgress& progress = {});
 
