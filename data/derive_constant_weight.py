@@ -9,7 +9,11 @@ Upper bounds: Johnson's bounds, and the Steiner systems and packings that
 meet them. Lower bounds: the designs known to exist, the Graham-Sloane
 partition codes, and what those give by shortening, deriving, complementing
 and lengthening (each step keeps at least the average share of a code's
-words, so the counts below are codes that exist). Only the standard library.
+words, so the counts below are codes that exist). The published cells
+(known-constant-weight-published.tsv) join both: a cell takes the larger
+lower and the smaller upper value, and Johnson's recursion runs on the
+narrowed cells. A published value outside a proven range stops the
+derivation. Only the standard library.
 """
 
 import sys
@@ -20,9 +24,27 @@ from pathlib import Path
 LONGEST = 28
 
 
+def published_cells():
+    """{(n, d, w): (lower, upper, tag)} of the published file, w <= n/2."""
+    cells = {}
+    text = (Path(__file__).parent / "known-constant-weight-published.tsv").read_text()
+    for line in text.splitlines()[1:]:
+        n, d, w, low, high, tag = line.split("\t")
+        n, d, w = int(n), int(d), int(w)
+        cell = (n, d, min(w, n - w))
+        if cell in cells and cells[cell][:2] != (int(low), int(high)):
+            raise SystemExit(f"A{cell}: published twice, differently")
+        cells[cell] = (int(low), int(high), tag)
+    return cells
+
+
+PUBLISHED = published_cells()
+
+
 @lru_cache(maxsize=None)
-def johnson(n, d, w):
-    """Johnson's upper bound, applied recursively."""
+def johnson(n, d, w, published=True):
+    """Johnson's upper bound, applied recursively (on cells narrowed by the
+    published upper values, unless told not to)."""
     w = min(w, n - w)
     if w < 0:
         return 0
@@ -30,11 +52,13 @@ def johnson(n, d, w):
         return comb(n, w)
     if d > 2 * w:
         return 1
-    bound = min(n * johnson(n - 1, d, w - 1) // w,
-                n * johnson(n - 1, d, w) // (n - w))
+    bound = min(n * johnson(n - 1, d, w - 1, published) // w,
+                n * johnson(n - 1, d, w, published) // (n - w))
     half = d // 2
     if half * n > w * (n - w):  # the first Johnson bound
         bound = min(bound, half * n // (w * w - w * n + half * n))
+    if published and (n, d, w) in PUBLISHED:
+        bound = min(bound, PUBLISHED[(n, d, w)][1])
     return bound
 
 
@@ -153,6 +177,8 @@ def derive():
             raise_to(n, d, w, schonheim_spencer(n), "packing")
     for t, k, v in steiner_systems():
         raise_to(v, 2 * (k - t + 1), k, comb(v, t) // comb(k, t), "steiner")
+    for (n, d, w), (low, _, tag) in PUBLISHED.items():
+        raise_to(n, d, w, low, tag)
 
     # Shortening keeps the words that avoid the least used position, at
     # least (n - w) / n of them; deriving keeps those through the most used
@@ -181,8 +207,14 @@ def main():
     for n, d, w in cells():
         low, high = lower[(n, d, w)], johnson(n, d, w)
         if low > high:
-            raise SystemExit(f"A({n},{d},{w}): {low} above Johnson's {high}")
-        out.write(f"{n}\t{d}\t{w}\t{low}\t{high}\t{source[(n, d, w)]}\n")
+            raise SystemExit(f"A({n},{d},{w}): {low} above the upper {high}")
+        tag = source[(n, d, w)]
+        if high < johnson(n, d, w, published=False):
+            # Whose upper value it is, where no theorem above gives it.
+            upper_tag = PUBLISHED.get((n, d, w), (0, 0, "published+johnson"))[2]
+            if upper_tag != tag:
+                tag += ";upper:" + upper_tag
+        out.write(f"{n}\t{d}\t{w}\t{low}\t{high}\t{tag}\n")
 
 
 if __name__ == "__main__":

@@ -95,11 +95,13 @@ TEST(HammingCodes, TableAsAlignedText) {
   const ProgramRun run = codes({"--table", "8-9", "3-5"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out,
-            "size      d=3      d=4       d=5\n"
-            "   8  17 / 31  16 / 0*    4 / 0*\n"
-            "   9   32 / 0  17 / 63  6 / 256*\n"
+            "size           d=3           d=4       d=5\n"
+            "   8  17 / 31 (20)       16 / 0*    4 / 0*\n"
+            "   9   32 / 0 (40)  17 / 63 (20)  6 / 256*\n"
             "cells: members / smallest seed reaching them\n"
-            "* reaches the best known size of any code, A(n,d): optimal\n");
+            "* reaches the best known size of any code, A(n,d): optimal\n"
+            "(L..U): fewer than the best known code: L <= A(n,d) <= U ((L): "
+            "A(n,d) = L)\n");
 }
 
 TEST(HammingCodes, TableAsCsvAndMarkdown) {
@@ -116,11 +118,13 @@ TEST(HammingCodes, TableAsCsvAndMarkdown) {
   EXPECT_EQ(markdown.out,
             "| Size | Distance 4 | Distance 5 |\n"
             "|---|---|---|\n"
-            "| 10 | 32 / 0 | 12 / 256* |\n"
+            "| 10 | 32 / 0 (40) | 12 / 256* |\n"
             "\ncells: members / smallest seed reaching them\n"
             // (escaped: a line that starts with a star is a list item)
             "\n\\* reaches the best known size of any code, A(n,d): "
-            "optimal\n");
+            "optimal\n"
+            "\n(L..U): fewer than the best known code: L <= A(n,d) <= U ((L): "
+            "A(n,d) = L)\n");
   // No progress line: standard error is not a terminal here.
   EXPECT_EQ(markdown.err, "");
 }
@@ -548,50 +552,50 @@ TEST(HammingCodes, ShowsTheBestKnownSizeBesideTheGreedyCount) {
             "best known code: A(16,9) = 6, optimal");
 }
 
-// Where the code shown is larger than the table's lower value (30 for
-// A(11,4,4), 4 for A(10,6,4): data/known-constant-weight-codes.tsv), the
+// Where the code shown is larger than the table's lower value (66 for
+// A(12,4,5), 4 for A(10,6,4): data/known-constant-weight-codes.tsv), the
 // range starts at the code and says so, in every format; the code's size,
 // weight and distance are measured here, apart from the program. Where it
 // is not, or the space is limited, the published range stands as it was.
 TEST(HammingCodes, BestKnownRangeNeverBelowTheCodeShown) {
-  const ProgramRun text = codes({"11", "4", "--weight", "4"});
+  const ProgramRun text = codes({"12", "4", "--weight", "5"});
   ASSERT_EQ(text.exit_status, 0) << text.err;
   const std::vector<std::string> lines = lines_of(text.out);
   ASSERT_GE(lines.size(), 3U);
-  EXPECT_EQ(lines[1], "largest code: 31 members, first reached from seed 92");
+  EXPECT_EQ(lines[1], "largest code: 70 members, first reached from seed 453");
   EXPECT_EQ(lines[2],
-            "best known code of weight 4: 31 (this code) <= A(11,4,4) <= 35");
+            "best known code of weight 5: 70 (this code) <= A(12,4,5) <= 84");
   std::vector<uint32_t> members;
   for (const std::string& line : lines) {
-    if (line.size() > 12 && line[11] == ' ' &&
-        line.find_first_not_of("01") == 11) {
-      members.push_back(static_cast<uint32_t>(std::stoul(line.substr(12))));
+    if (line.size() > 13 && line[12] == ' ' &&
+        line.find_first_not_of("01") == 12) {
+      members.push_back(static_cast<uint32_t>(std::stoul(line.substr(13))));
     }
   }
-  ASSERT_EQ(members.size(), 31U);
+  ASSERT_EQ(members.size(), 70U);
   for (std::size_t i = 0; i < members.size(); ++i) {
-    EXPECT_EQ(std::popcount(members[i]), 4);
+    EXPECT_EQ(std::popcount(members[i]), 5);
     for (std::size_t j = 0; j < i; ++j) {
       EXPECT_GE(std::popcount(members[i] ^ members[j]), 4);
     }
   }
   EXPECT_EQ(lines_of(codes({"10", "6", "--weight", "4"}).out).at(2),
             "best known code of weight 4: A(10,6,4) = 5 (this code), optimal");
-  EXPECT_NE(codes({"11", "4", "--weight", "4", "--format", "json"})
-                .out.find("\"best_known_lower\": 31, \"best_known_upper\": "
-                          "35, \"best_known_lower_from_code\": true}"),
+  EXPECT_NE(codes({"12", "4", "--weight", "5", "--format", "json"})
+                .out.find("\"best_known_lower\": 70, \"best_known_upper\": "
+                          "84, \"best_known_lower_from_code\": true}"),
             std::string::npos);
   EXPECT_EQ(
-      codes({"--table", "10-11", "4-6", "--weight", "4", "--format", "csv"})
+      codes({"--table", "11-12", "4-6", "--weight", "5", "--format", "csv"})
           .out,
       "size,distance,max_member_size,min_codeword,best_known_lower,"
       "best_known_upper,best_known_lower_from\n"
-      "10,4,23,212,30,30,table\n"
-      "10,5,5,15,5,5,this code\n"
-      "10,6,5,15,5,5,this code\n"
-      "11,4,31,92,31,35,this code\n"
-      "11,5,6,897,6,6,table\n"
-      "11,6,6,897,6,6,table\n");
+      "11,4,47,229,66,66,table\n"
+      "11,5,11,31,11,11,this code\n"
+      "11,6,11,31,11,11,this code\n"
+      "12,4,70,453,70,84,this code\n"
+      "12,5,12,2280,12,12,table\n"
+      "12,6,12,2280,12,12,table\n");
   // Below the table, and in limited spaces, the published values.
   const ProgramRun greedy = codes({"8", "3", "--format", "json"});
   EXPECT_NE(greedy.out.find("\"best_known_lower\": 20, "

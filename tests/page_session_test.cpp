@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -65,6 +66,29 @@ TEST(PageSession, AnswersOnceAndWritesEachFormatOfTheKeptAnswer) {
   ASSERT_TRUE(session.kept_check());
   EXPECT_EQ(session.written("json", "").substr(0, 23),
             "{\"words\": 3, \"size\": 3,");
+}
+
+// The page's best code of one weight is the library's: A(16,6,6) = 112,
+// the Nordstrom-Robinson code's words of weight 6, each word's weight and
+// every pair counted here.
+TEST(PageSession, BuildsTheBestCodeOfOneWeight) {
+  PageSession session(engine, {});
+  PageQuestion q = code_question("16", "6");
+  q.weight = "6";
+  q.best = true;
+  q.effort = "1";
+  session.ask(q);
+  ASSERT_TRUE(session.kept_code());
+  const std::vector<int32_t>& words = session.kept_code()->members;
+  ASSERT_EQ(words.size(), 112U);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    ASSERT_EQ(std::popcount(static_cast<uint32_t>(words[i])), 6);
+    for (std::size_t j = 0; j < i; ++j) {
+      ASSERT_GE(std::popcount(static_cast<uint32_t>(words[i] ^ words[j])), 6);
+    }
+  }
+  EXPECT_NE(session.written("text", "code").find("A(16,6,6) = 112"),
+            std::string::npos);
 }
 
 TEST(PageSession, RefusesAFieldInThePagesWords) {

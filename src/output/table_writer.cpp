@@ -96,13 +96,38 @@ std::string seed_or_method(const CodeTable& table, const TableCell& cell) {
   return seed_or_dash(table, cell);
 }
 
+// Whether a cell holds fewer words than the best known code of its space.
+bool below_best_known(const TableCell& cell) {
+  return cell.best && cell.known && cell.best->member_count < cell.known->lower;
+}
+
 std::string cell_text(const CodeTable& table, const TableCell& cell,
                       bool markdown) {
   if (!cell.best) return "-";
   const std::string seed = seed_or_method(table, cell);
-  return std::to_string(cell.best->member_count) + " / " +
-         (markdown ? markdown_cell(seed) : seed) +
-         std::string(cell.optimal() ? optimal_mark : "");
+  std::string text = std::to_string(cell.best->member_count) + " / " +
+                     (markdown ? markdown_cell(seed) : seed) +
+                     std::string(cell.optimal() ? optimal_mark : "");
+  if (below_best_known(cell)) {
+    text += " (" + std::to_string(cell.known->lower);
+    if (cell.known->upper > cell.known->lower) {
+      text += ".." + std::to_string(cell.known->upper);
+    }
+    text += ")";
+  }
+  return text;
+}
+
+// What the range after a cell below the best known size means.
+std::string range_legend(const CodeTable& table) {
+  std::string bound = "A(n,d)";
+  if (table.known_weight) {
+    bound = "A(n,d," + std::to_string(*table.known_weight) + ")";
+  } else if (table.alphabet) {
+    bound = "A_" + std::to_string(table.alphabet->size()) + "(n,d)";
+  }
+  return "(L..U): fewer than the best known code: L <= " + bound +
+         " <= U ((L): " + bound + " = L)";
 }
 
 // CSV marks a cell whose start words do not fit its size apart from one
@@ -215,6 +240,9 @@ void write_grid(const CodeTable& table, bool markdown, std::ostream& out) {
   if (!dashes.empty()) out << before << dashes << '\n';
   if (optimal) {
     out << before << (markdown ? "\\" : "") << optimal_legend(table) << '\n';
+  }
+  if (std::any_of(table.cells.begin(), table.cells.end(), below_best_known)) {
+    out << before << range_legend(table) << '\n';
   }
   if (table.alphabet) {
     const std::string words = words_legend(table);

@@ -385,6 +385,18 @@ def test_constant_weight_answers_are_the_commands():
         hc.words(10, 4, balanced=True)
 
 
+def test_the_golay_codes_weight_classes_answer_the_published_cells():
+    # A(22,8,10) = 616 (Polak): two derivations of the Golay code's 2576
+    # words of weight 12, each pair checked here.
+    code = hc.best_code(22, 8, weight=10)
+    assert len(code) == 616 and code.best_known == (616, 616)
+    assert "Golay" in code.built_by
+    words = list(code.members)
+    assert all(bin(word).count("1") == 10 for word in words)
+    assert all(bin(a ^ b).count("1") >= 8
+               for i, a in enumerate(words) for b in words[:i])
+
+
 def test_a_code_above_the_tables_lower_value_raises_the_range():
     # 105 words of weight 6 at distance 6 against the published 68..204.
     code = hc.best_code(18, 6, weight=6, method="greedy")

@@ -215,6 +215,64 @@ std::optional<WeightCode> partition_code(int32_t size, int32_t distance,
   return code;
 }
 
+// The extended binary Golay code (24, 4096, 8): the cyclic [23,12,7] code
+// of generator x^11 + x^10 + x^6 + x^5 + x^4 + x^2 + 1, each word with its
+// parity bit (bit 23) added.
+std::vector<uint32_t> extended_golay_code() {
+  constexpr uint32_t generator = 0b110001110101;
+  std::vector<uint32_t> words;
+  words.reserve(4096);
+  for (uint32_t message = 0; message < 4096; ++message) {
+    uint32_t word = 0;
+    for (uint32_t rest = message; rest != 0; rest &= rest - 1) {
+      word ^= generator << std::countr_zero(rest);
+    }
+    words.push_back(word | static_cast<uint32_t>(std::popcount(word) & 1)
+                               << 23);
+  }
+  return words;
+}
+
+// A code's words of one weight, a code of that weight (point i is bit i).
+WeightCode weight_class(const std::vector<uint32_t>& words, int32_t length,
+                        int32_t weight, const std::string& name) {
+  WeightCode code{length, weight, {}, {}, {}};
+  for (uint32_t word : words) {
+    if (std::popcount(word) == weight) code.words.push_back(word);
+  }
+  code.base = "the ";
+  code.base += std::to_string(code.words.size()) + " words of weight " +
+               std::to_string(weight) + " of " + name;
+  return code;
+}
+
+// The codes whose weight classes are carried: the extended Golay code and
+// every code the recipes build, each as its words (point i is bit i) and
+// its name.
+struct ClassSource {
+  int32_t length;
+  int32_t distance;
+  std::vector<uint32_t> words;
+  std::string name;
+};
+const std::vector<ClassSource>& class_sources() {
+  static const std::vector<ClassSource> sources = [] {
+    std::vector<ClassSource> made{
+        {24, 8, extended_golay_code(),
+         "the extended Golay code (24 bits, 4096 words, distance 8)"}};
+    for (const BuiltCode& code : Constructions::built_in().codes()) {
+      std::vector<uint32_t> words(code.words.begin(), code.words.end());
+      std::string name = "[";
+      name += code.recipe();
+      name += "]";
+      made.push_back(
+          {code.size, code.distance, std::move(words), std::move(name)});
+    }
+    return made;
+  }();
+  return sources;
+}
+
 BuiltCode as_built(const WeightCode& code, int32_t distance) {
   BuiltCode built{code.length, distance, {}, code.base, code.steps};
   built.words.reserve(code.words.size());
@@ -256,6 +314,26 @@ std::vector<BuiltCode> weight_codes_for(int32_t size, int32_t distance,
     if (auto code = carried(base, size, weight)) keep(*code);
   }
   if (auto code = partition_code(size, distance, weight)) keep(*code);
+  // Two words of one weight lie an even distance apart: a code at distance
+  // d - 1 gives classes at d where d is even.
+  const int32_t least_source_distance = distance - (distance % 2 == 0 ? 1 : 0);
+  for (const ClassSource& source : class_sources()) {
+    if (source.distance < least_source_distance || source.length < size ||
+        source.length > size + 8) {
+      continue;
+    }
+    for (int32_t w = 1; w < source.length; ++w) {
+      const WeightCode base =
+          weight_class(source.words, source.length, w, source.name);
+      // Carrying keeps at most the class's words.
+      const bool beaten =
+          std::any_of(codes.begin(), codes.end(), [&](const BuiltCode& code) {
+            return code.words.size() >= base.words.size();
+          });
+      if (base.words.size() < 2 || beaten) continue;
+      if (auto code = carried(base, size, weight)) keep(*code);
+    }
+  }
   std::stable_sort(codes.begin(), codes.end(),
                    [](const BuiltCode& a, const BuiltCode& b) {
                      return a.words.size() > b.words.size();
