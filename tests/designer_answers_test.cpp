@@ -196,12 +196,13 @@ TEST(BestCodes, ReachTheBestKnownSizesUpToSixteenBits) {
   ASSERT_EQ(rows.size(), greedy_rows.size());
   EXPECT_EQ(rows[0],
             "size,distance,max_member_size,min_codeword,best_known_lower,"
-            "best_known_upper,method");
+            "best_known_upper,method,built_by");
   for (std::size_t r = 1; r < rows.size(); ++r) {
     std::vector<std::string> cells;
     std::istringstream row(rows[r]);
     for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 7u) << rows[r];
+    // (The sentence of built_by may hold commas, quoted.)
+    ASSERT_GE(cells.size(), 8u) << rows[r];
     const int64_t count = std::stoll(cells[2]);
     const int64_t lower = std::stoll(cells[4]);
     const std::string cell = cells[0] + "/" + cells[1];
@@ -570,7 +571,10 @@ TEST(Alphabet, WordsAndTables) {
                    .out);
   const std::string members = std::to_string(best_code.size() - 1);
   EXPECT_GE(best_code.size() - 1, 114U);
-  EXPECT_EQ(best_rows[1], "6,3," + members + ",-,164,176,construction,ACGT");
+  EXPECT_EQ(best_rows[1],
+            "6,3," + members +
+                ",-,164,176,construction,built as an additive "
+                "code (linear over GF(2)) of 5 parity checks,ACGT");
 }
 
 namespace {

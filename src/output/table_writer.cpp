@@ -33,7 +33,7 @@ constexpr std::string_view search_mark = "S";
 bool built_otherwise(const CodeTable& table) {
   return std::any_of(
       table.cells.begin(), table.cells.end(), [](const TableCell& cell) {
-        return cell.method && *cell.method != BuildMethod::greedy;
+        return cell.method() && *cell.method() != BuildMethod::greedy;
       });
 }
 
@@ -53,8 +53,8 @@ std::string dash_legend(const CodeTable& table) {
   const bool seedless = std::any_of(
       table.cells.begin(), table.cells.end(), [](const TableCell& c) {
         return c.best && !c.best->seed &&
-               c.method != BuildMethod::construction &&
-               c.method != BuildMethod::local_search;
+               c.method() != BuildMethod::construction &&
+               c.method() != BuildMethod::local_search;
       });
   std::string legend;
   if (unsound) legend += "-: the start words are too close for this distance";
@@ -89,10 +89,11 @@ std::string seed_or_dash(const CodeTable& table, const TableCell& cell) {
 }
 
 std::string seed_or_method(const CodeTable& table, const TableCell& cell) {
-  if (cell.method == BuildMethod::construction) {
+  if (cell.method() == BuildMethod::construction) {
     return std::string(construction_mark);
   }
-  if (cell.method == BuildMethod::local_search) return std::string(search_mark);
+  if (cell.method() == BuildMethod::local_search)
+    return std::string(search_mark);
   return seed_or_dash(table, cell);
 }
 
@@ -150,7 +151,7 @@ void write_csv_rules(const DnaRules& dna, int32_t size, std::ostream& out) {
 
 void write_csv(const CodeTable& table, std::ostream& out) {
   // The best method's tables say how each count was reached.
-  const bool methods = !table.cells.empty() && table.cells.front().method;
+  const bool methods = !table.cells.empty() && table.cells.front().built_by;
   // Where a cell's code beats the table's lower value, a column says whose
   // each lower value is.
   const bool sources = std::any_of(
@@ -158,7 +159,8 @@ void write_csv(const CodeTable& table, std::ostream& out) {
       [](const TableCell& c) { return c.known && c.known->lower_from_code; });
   out << "size,distance,max_member_size,min_codeword,best_known_lower,"
          "best_known_upper"
-      << (methods ? ",method" : "") << (sources ? ",best_known_lower_from" : "")
+      << (methods ? ",method,built_by" : "")
+      << (sources ? ",best_known_lower_from" : "")
       << (table.alphabet ? ",alphabet" : "")
       << (table.dna.any() ? ",gc_low,gc_high,max_run,reverse_complement\n"
                           : "\n");
@@ -172,7 +174,8 @@ void write_csv(const CodeTable& table, std::ostream& out) {
     if (c.known) out << c.known->lower << ',' << c.known->upper;
     if (!c.known) out << ',';
     if (methods) {
-      out << ',' << (c.method ? method_name(*c.method) : unsound_mark);
+      out << ',' << (c.method() ? method_name(*c.method()) : unsound_mark)
+          << ',' << (c.built_by ? csv_field(c.built_by->description) : "");
     }
     if (sources && c.known) {
       out << (c.known->lower_from_code ? ",this code" : ",table");

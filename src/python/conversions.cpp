@@ -294,9 +294,12 @@ py::dict table_record(const CodeTable& table, bool best) {
   record["optimal"] = cell.optimal();
   if (best) {
     record["method"] =
-        cell.method
-            ? py::object(py::str(std::string(method_name(*cell.method))))
+        cell.method()
+            ? py::object(py::str(std::string(method_name(*cell.method()))))
             : py::none();
+    record["built_by"] = cell.built_by
+                             ? py::object(py::str(cell.built_by->description))
+                             : py::none();
   }
   return record;
 }

@@ -474,8 +474,8 @@ CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
         improve(code, space, *query.best, goal,
                 sweep_progress(progress, {size, static_cast<int32_t>(distance),
                                           cell, cells}));
-        entry.method = code.built_by->method;
-        if (entry.method != BuildMethod::greedy) {
+        entry.built_by = code.built_by;
+        if (entry.method() != BuildMethod::greedy) {
           entry.best =
               BestCode{static_cast<int32_t>(code.members.size()), std::nullopt};
         }

@@ -369,7 +369,7 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
                                                 progress_of(progress, step));
         cell.best =
             BestCode{static_cast<int32_t>(found.members.size()), found.seed};
-        cell.method = found.built_by.method;
+        cell.built_by = found.built_by;
       } else if (space) {
         cell.best = largest_count(*space, engine, progress_of(progress, step));
       }

@@ -118,7 +118,12 @@ struct TableCell {
   std::optional<KnownSize> known;
   // With the best method: how the count was reached (the seed is the
   // greedy code's, and none for the other methods).
-  std::optional<BuildMethod> method = std::nullopt;
+  std::optional<BuiltBy> built_by = std::nullopt;
+
+  std::optional<BuildMethod> method() const {
+    if (!built_by) return std::nullopt;
+    return built_by->method;
+  }
 
   // Whether the count reaches the best known size of any code.
   bool optimal() const {
