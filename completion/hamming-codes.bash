@@ -23,7 +23,7 @@ _hamming_codes() {
       local word
       for word in "${COMP_WORDS[@]}"; do
         case $word in
-          --table) values="text csv markdown" ;;
+          --table) values="text csv json markdown" ;;
           --check | --check=*) values="text json" ;;
         esac
       done
@@ -44,7 +44,7 @@ _hamming_codes() {
       ;;
     *)
       if [[ $current == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --metric --best --effort --search-seed --checkpoint --format --name --help --version -h" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --metric --best --effort --search-seed --checkpoint --codes --format --name --help --version -h" -- "$current")
       fi
       return
       ;;

@@ -183,7 +183,7 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
       {{"--table", "3", "2", "--seed", "1"},
        "--seed goes with a single code (not --table, --check or --words)"},
       {{"--table", "3", "2", "--format", "xml"},
-       "unknown format: 'xml' (text, csv, markdown)"},
+       "unknown format: 'xml' (text, csv, json, markdown)"},
       {{"--table", "3-25", "2"}, "size must be 0 to 24: '3-25'"},
       {{"--table", "5-3", "2"}, "size range runs backwards: '5-3'"},
       {{"--table", "3", "0-1000"},

@@ -24,13 +24,13 @@ expect() {  # expected, then the command line
 }
 
 [[ $(complete -p hamming-codes) == "complete -F _hamming_codes hamming-codes" ]]
-expect "--seed --words --table --check --size --distance --read --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --metric --best --effort --search-seed --checkpoint --format --name --help --version -h" -
+expect "--seed --words --table --check --size --distance --read --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --metric --best --effort --search-seed --checkpoint --codes --format --name --help --version -h" -
 expect "--table" --t
 expect "--words --weight" --w
 # The formats of the kind of answer asked for.
 expect "text csv json c verilog systemverilog vhdl fasta" 8 3 --format ""
 expect "csv c" --format c
-expect "text csv markdown" --table 3 2 --format ""
+expect "text csv json markdown" --table 3 2 --format ""
 expect "text json" --check codes.txt --format ""
 expect "binary number" --check codes.txt --read ""
 expect "hamming levenshtein" --check codes.txt --alphabet ACGT --metric ""

@@ -56,7 +56,7 @@ TEST(Formats, EachHasOneNameAnExtensionAndAKindItWrites) {
             (std::vector<std::string>{"text", "csv", "json", "c", "verilog",
                                       "systemverilog", "vhdl", "fasta"}));
   EXPECT_EQ(names_of(AnswerKind::table),
-            (std::vector<std::string>{"text", "csv", "markdown"}));
+            (std::vector<std::string>{"text", "csv", "json", "markdown"}));
   EXPECT_EQ(names_of(AnswerKind::check),
             (std::vector<std::string>{"text", "json"}));
   EXPECT_EQ(format_named("markdown", AnswerKind::code), nullptr);

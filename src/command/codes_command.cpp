@@ -42,7 +42,7 @@ Usage:
                 [CODE FORMAT]
   hamming-codes --words K DISTANCE --alphabet SYMBOLS [--size N] [--balanced]
                 [BEST] [DNA] [--exclude L --include L] [--format F]
-  hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F]
+  hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F [--codes]]
   hamming-codes --check FILE [--size N] [--distance D] [--format text|json]
   hamming-codes --check FILE --alphabet SYMBOLS [--metric M] [--distance D]
   hamming-codes -h | --help | --version
@@ -69,7 +69,9 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   members, and print K of them (from the smallest such seed)
   --table         print max members / smallest seed for every pair of
                   SIZES and DISTANCES, each a number or a range such as 3-16;
-                  a * marks a count that reaches the best known size
+                  a * marks a count that reaches the best known size, and
+                  (L..U) after a cell below it gives the best known range
+  --codes         with --table --format json: every cell's code as well
   --check FILE    check a list of codewords (- for standard input): one per
                   line, as 0s and 1s or as numbers; blank lines and # comments
                   are skipped. Prints the minimum distance and a closest
@@ -152,9 +154,10 @@ Under mpirun, in a build with MPI, the first process answers and deals the
 shares of every sweep out to the others, which count them on all their
 cores: mpirun -np 8 hamming-codes --table 21 10.
 
-Tables take --format text, csv or markdown (in CSV "-" marks a cell where
-no seed fits, "n/a" one whose start words do not fit its size); --check
-takes text or json.
+Tables take --format text, csv, json or markdown (in CSV "-" marks a cell
+where no seed fits, "n/a" one whose start words do not fit its size; with
+--best, CSV and JSON say how each cell was built); --check takes text or
+json.
 
 SIZE is 0 to 24; DISTANCE is any whole number (a range at most 100 wide).
 Searches above size 16 take from seconds to minutes, above 20 from minutes

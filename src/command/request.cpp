@@ -1,5 +1,7 @@
 #include "command/request.h"
 
+#include <variant>
+
 #include "command/request_reading.h"
 
 bool asks_help_or_version(const std::vector<std::string>& args) {
@@ -11,12 +13,11 @@ bool asks_help_or_version(const std::vector<std::string>& args) {
   }
 }
 
-Request parse_request(const std::vector<std::string>& args,
-                      int32_t largest_size) {
-  const ParsedArgs parsed = parse_args(args, option_rules);
-  if (parsed.has("--version")) return VersionRequest{};
-  if (parsed.has("--help")) return HelpRequest{};
-  const Mode mode = mode_of(parsed);
+namespace {
+
+// The request of words of bits, or over the alphabet given.
+Request words_request_of(const ParsedArgs& parsed, Mode mode,
+                         int32_t largest_size) {
   if (parsed.has("--alphabet")) {
     return alphabet_request(parsed, mode, largest_size);
   }
@@ -29,4 +30,25 @@ Request parse_request(const std::vector<std::string>& args,
     throw UsageError("--metric goes with --check and --alphabet");
   }
   return bits_request(parsed, mode, largest_size);
+}
+
+}  // namespace
+
+Request parse_request(const std::vector<std::string>& args,
+                      int32_t largest_size) {
+  const ParsedArgs parsed = parse_args(args, option_rules);
+  if (parsed.has("--version")) return VersionRequest{};
+  if (parsed.has("--help")) return HelpRequest{};
+  const Mode mode = mode_of(parsed);
+  const bool with_codes = parsed.has("--codes");
+  if (with_codes &&
+      (mode != Mode::table || parsed.value("--format") != "json")) {
+    throw UsageError("--codes goes with --table --format json");
+  }
+  Request request = words_request_of(parsed, mode, largest_size);
+  if (with_codes) {
+    std::visit([](auto& query) { query.with_codes = true; },
+               std::get<TableRequest>(request).query);
+  }
+  return request;
 }

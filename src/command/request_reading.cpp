@@ -30,6 +30,7 @@ const std::vector<OptionRule> option_rules = {
     {"--max-run", true},
     {"--reverse-complement", false},
     {"--metric", true},
+    {"--codes", false},
 };
 
 namespace {
@@ -37,7 +38,8 @@ namespace {
 // Options that change how an answer is written or recorded, not what it
 // is: a checkpoint serves a question whatever they are.
 bool shapes_only_the_output(std::string_view option) {
-  return option == "--format" || option == "--name" || option == "--checkpoint";
+  return option == "--format" || option == "--name" ||
+         option == "--checkpoint" || option == "--codes";
 }
 
 // A value by the numbers it holds, however they are spelled: "0x5" as "5",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/queries/alphabet_codes.h"
+#include "output/json_text.h"
 #include "output/text_fields.h"
 
 namespace {
@@ -188,6 +189,53 @@ void write_csv(const CodeTable& table, std::ostream& out) {
   }
 }
 
+// A word of a cell's code: a number, or a string over the table's alphabet.
+std::string json_word(const CodeTable& table, const TableCell& cell,
+                      int32_t word) {
+  if (!table.alphabet) return std::to_string(word);
+  return json_string(alphabet_word(word, *table.alphabet, cell.size));
+}
+
+// One object per cell, in the order of the CSV rows; `code` where the
+// table holds the cells' codes.
+void write_json(const CodeTable& table, std::ostream& out) {
+  out << "{\"weight\": " << json_or_null(table.known_weight)
+      << ", \"alphabet\": "
+      << (table.alphabet ? json_string(*table.alphabet) : "null")
+      << ", \"cells\": [";
+  for (std::size_t i = 0; i < table.cells.size(); ++i) {
+    const TableCell& c = table.cells[i];
+    out << (i > 0 ? ",\n  " : "\n  ") << "{\"size\": " << c.size
+        << ", \"distance\": " << c.distance << ", \"max_member_size\": "
+        << json_or_null(c.best ? std::optional<int64_t>(c.best->member_count)
+                               : std::nullopt)
+        << ", \"min_codeword\": "
+        << (c.best && c.best->seed ? json_word(table, c, *c.best->seed)
+                                   : "null")
+        << ", \"best_known_lower\": "
+        << json_or_null(c.known ? std::optional(c.known->lower) : std::nullopt)
+        << ", \"best_known_upper\": "
+        << json_or_null(c.known ? std::optional(c.known->upper) : std::nullopt)
+        << ", \"best_known_lower_from_code\": "
+        << (c.known && c.known->lower_from_code ? "true" : "false")
+        << ", \"optimal\": " << (c.optimal() ? "true" : "false");
+    if (c.built_by) {
+      out << ", \"method\": "
+          << json_string(std::string(method_name(c.built_by->method)))
+          << ", \"built_by\": " << json_string(c.built_by->description);
+    }
+    if (!c.members.empty()) {
+      out << ", \"code\": [";
+      for (std::size_t k = 0; k < c.members.size(); ++k) {
+        out << (k > 0 ? ", " : "") << json_word(table, c, c.members[k]);
+      }
+      out << ']';
+    }
+    out << '}';
+  }
+  out << "\n]}\n";
+}
+
 // One row per size, one column per distance; text pads the columns,
 // markdown adds the pipes and the rule under the header.
 void write_grid(const CodeTable& table, bool markdown, std::ostream& out) {
@@ -258,5 +306,6 @@ void write_grid(const CodeTable& table, bool markdown, std::ostream& out) {
 void write_table(const CodeTable& table, TableFormat format,
                  std::ostream& out) {
   if (format == TableFormat::csv) return write_csv(table, out);
+  if (format == TableFormat::json) return write_json(table, out);
   write_grid(table, format == TableFormat::markdown, out);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// A table of sweep results: aligned text, CSV (one row per cell) or
-// markdown; a mark and a legend where a count reaches the best known size.
+// A table of sweep results: aligned text, CSV (one row per cell), markdown
+// or JSON (with each cell's code where the table holds them); a mark and a
+// legend where a count reaches the best known size, and the best known
+// range beside a cell below it.
 
 #include <ostream>
 
 #include "library/queries/results.h"
 
-enum class TableFormat { text, csv, markdown };
+enum class TableFormat { text, csv, markdown, json };
 
 void write_table(const CodeTable& table, TableFormat format, std::ostream& out);

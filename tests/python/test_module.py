@@ -185,7 +185,7 @@ def test_check_reads_ints_as_numbers_and_counts_items_as_given():
 def test_a_code_is_written_in_every_format_as_the_command_writes_it():
     code = hc.words(6, 3)
     assert hc.formats()["code"][0] == "text"
-    assert set(hc.formats()["table"]) == {"text", "csv", "markdown"}
+    assert set(hc.formats()["table"]) == {"text", "csv", "json", "markdown"}
     for format in hc.formats()["code"]:
         shown = subprocess.run(
             [COMMAND, "--words", "6", "3", "--format", format, "--name",
@@ -395,6 +395,31 @@ def test_the_golay_codes_weight_classes_answer_the_published_cells():
     assert all(bin(word).count("1") == 10 for word in words)
     assert all(bin(a ^ b).count("1") >= 8
                for i, a in enumerate(words) for b in words[:i])
+
+
+def test_a_json_table_carries_each_cells_code():
+    # The Golay code's weight classes: A(22,8,11) = 672, A(23,8,11) = 1288
+    # (published), each cell's code checked here word by word.
+    table = json.loads(command("--table", "22-23", 8, "--weight", 11,
+                               "--best", "--format", "json", "--codes"))
+    assert table["weight"] == 11 and table["alphabet"] is None
+    sizes = []
+    for cell in table["cells"]:
+        code = cell["code"]
+        sizes.append(len(code))
+        assert len(code) == cell["max_member_size"] == cell["best_known_upper"]
+        assert cell["optimal"] and cell["method"] == "construction"
+        assert all(bin(word).count("1") == 11 for word in code)
+        assert all(distance(a, b) >= 8
+                   for i, a in enumerate(code) for b in code[:i])
+    assert sizes == [672, 1288]
+    letters = json.loads(command("--table", 4, 3, "--alphabet", "ACGT",
+                                 "--format", "json", "--codes"))
+    (cell,) = letters["cells"]
+    assert len(cell["code"]) == cell["max_member_size"] == 16
+    assert cell["code"][0] == cell["min_codeword"] == "AAAA"
+    assert all(sum(x != y for x, y in zip(a, b)) >= 3
+               for i, a in enumerate(cell["code"]) for b in cell["code"][:i])
 
 
 def test_a_code_above_the_tables_lower_value_raises_the_range():

@@ -479,6 +479,9 @@ CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
           entry.best =
               BestCode{static_cast<int32_t>(code.members.size()), std::nullopt};
         }
+        if (query.with_codes) entry.members = std::move(code.members);
+      } else if (query.with_codes) {
+        entry.members = alphabet_members_from(space, entry.best->seed);
       }
       if (entry.best && entry.known) {
         entry.known = known_beside_code(

@@ -79,6 +79,7 @@ struct AlphabetTableQuery {
   int32_t last_distance;
   DnaRules dna = {};
   std::optional<BestEffort> best = std::nullopt;  // each cell's, as a code's
+  bool with_codes = false;                        // each cell keeps its code
 };
 CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
                      const QueryProgress& progress = {});

@@ -370,8 +370,12 @@ CodeTable find_table(const TableQuery& query, const Engine& engine,
         cell.best =
             BestCode{static_cast<int32_t>(found.members.size()), found.seed};
         cell.built_by = found.built_by;
+        if (query.with_codes) cell.members = found.members;
       } else if (space) {
         cell.best = largest_count(*space, engine, progress_of(progress, step));
+        if (query.with_codes) {
+          cell.members = members_from(*space, cell.best->seed, engine);
+        }
       }
       if (cell.best && cell.known) {
         cell.known = known_beside_code(

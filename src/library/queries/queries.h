@@ -131,6 +131,7 @@ struct TableQuery {
   int32_t last_distance;
   SpaceLimits limits;
   std::optional<BestEffort> best = std::nullopt;
+  bool with_codes = false;  // each cell keeps its code
 };
 inline constexpr int64_t table_distances = 100;
 CodeTable find_table(const TableQuery& query, const Engine& engine,

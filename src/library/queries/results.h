@@ -119,6 +119,8 @@ struct TableCell {
   // With the best method: how the count was reached (the seed is the
   // greedy code's, and none for the other methods).
   std::optional<BuiltBy> built_by = std::nullopt;
+  // The cell's code, ascending, where the table was asked with its codes.
+  std::vector<int32_t> members = {};
 
   std::optional<BuildMethod> method() const {
     if (!built_by) return std::nullopt;
