@@ -119,8 +119,9 @@ SPACE, for codes, --words and tables:
   --exclude LIST  words never in a code: numbers and ranges, comma-separated
                   (0,255 or 0x00-0x0f)
   --weight W      only words with exactly W ones; beside the answer stands
-                  the best known A(n,d,w), and --best adds Steiner systems
-                  and Graham-Sloane codes
+                  the best known A(n,d,w), and --best adds Steiner systems,
+                  Graham-Sloane codes and the words of one weight of the
+                  Golay code and of the constructions
   --include LIST  start words: every code begins with them, in the order
                   given, then the seed, then the ascending pass. A seed nearer
                   than DISTANCE to a start word is skipped.
