@@ -7,7 +7,8 @@ data/known-constant-weight-codes.tsv
 
 Upper bounds: Johnson's bounds, and the Steiner systems and packings that
 meet them. Lower bounds: the designs known to exist, the Graham-Sloane
-partition codes, and what those give by shortening, deriving, complementing
+partition codes, the extended Golay code's words of weight 12, and what
+those give by shortening, deriving, complementing
 and lengthening (each step keeps at least the average share of a code's
 words, so the counts below are codes that exist). The published cells
 (known-constant-weight-published.tsv) join both: a cell takes the larger
@@ -177,6 +178,9 @@ def derive():
             raise_to(n, d, w, schonheim_spencer(n), "packing")
     for t, k, v in steiner_systems():
         raise_to(v, 2 * (k - t + 1), k, comb(v, t) // comb(k, t), "steiner")
+    # The extended Golay code's weight enumerator, 1 + 759 z^8 + 2576 z^12 +
+    # 759 z^16 + z^24: its words of weight 12 at distance 8.
+    raise_to(24, 8, 12, 2576, "golay")
     for (n, d, w), (low, _, tag) in PUBLISHED.items():
         raise_to(n, d, w, low, tag)
 
