@@ -756,7 +756,8 @@ TEST(Alphabet, WordsOfTheLengthAsked) {
 }
 
 // A barcode list checked as a lab keeps it (FASTA, one name a record), by
-// substitutions and by edits; a required distance broken is exit status 1.
+// substitutions and by edits, each word named by its record; a required
+// distance broken is exit status 1.
 TEST(Alphabet, BarcodeListsAreChecked) {
   const std::string list = ">bc_1\nACGTAC\n>bc_2\nCGTACA\n>bc_3\nTTGCAA\n";
   const ProgramRun hamming =
@@ -764,15 +765,15 @@ TEST(Alphabet, BarcodeListsAreChecked) {
   EXPECT_EQ(hamming.exit_status, 0) << hamming.err;
   EXPECT_EQ(hamming.out,
             "3 words of 6 letters over ACGT\n"
-            "minimum distance: 4, between line 2 (ACGTAC) and line 6 (TTGCAA)\n"
+            "minimum distance: 4, between bc_1 (ACGTAC) and bc_3 (TTGCAA)\n"
             "detects: 3 letter errors\n"
             "corrects: 1 letter error\n"
             "duplicates: none\n"
             "distance distribution (distance: pairs): 4: 1, 5: 1, 6: 1\n"
             "GC: 2 to 3 letters of a word\n"
-            "longest run: 2, first on line 6 (TTGCAA)\n"
-            "closest reverse complement: distance 0, line 6 (TTGCAA) and the "
-            "reverse complement of line 6 (TTGCAA)\n"
+            "longest run: 2, first on bc_3 (TTGCAA)\n"
+            "closest reverse complement: distance 0, bc_3 (TTGCAA) and the "
+            "reverse complement of bc_3 (TTGCAA)\n"
             "required distance 3: kept\n");
   // (TTGCAA is its own reverse complement.) CGTACA is ACGTAC moved by a
   // letter: two edits apart.
@@ -784,7 +785,8 @@ TEST(Alphabet, BarcodeListsAreChecked) {
   EXPECT_NE(
       edits.out.find("\"metric\": \"levenshtein\", \"minimum_distance\": "
                      "2, \"closest_pair\": {\"lines\": [2, 4], \"words\": "
-                     "[\"ACGTAC\", \"CGTACA\"], \"distance\": 2}"),
+                     "[\"ACGTAC\", \"CGTACA\"], \"names\": [\"bc_1\", "
+                     "\"bc_2\"], \"distance\": 2}"),
       std::string::npos)
       << edits.out;
   EXPECT_NE(edits.out.find("\"too_close_count\": 1"), std::string::npos);
@@ -794,6 +796,59 @@ TEST(Alphabet, BarcodeListsAreChecked) {
   EXPECT_EQ(mixed.err,
             "hamming-codes: standard input:2: '0110' has letters outside the "
             "alphabet ACGT (line 1 'ACGT' is of it)\n");
+}
+
+// Lists as labs and engineers keep them: a vendor's sheet (CSV, the words
+// in the column whose name says "Sequence", the names in "Index Name"), a
+// TSV of state names, a sheet whose column of words is found by its
+// content (a quoted name holding a comma), and this program's own CSV read
+// back; pairs are named by their names where the list has them.
+TEST(Lists, SheetsAreReadByTheirHeader) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string list;
+    int exit_status;
+    std::string line;  // a line the report holds
+  };
+  const std::vector<Case> cases = {
+      {{"--alphabet", "ACGT", "--distance", "3"},
+       "Well,Index Name,Index Sequence\nA1,D701,ATTACTCG\nB1,D702,TCCGGAGA\n"
+       "C1,D703,ATTACTCC\n",
+       1,
+       "  D701 (ATTACTCG) and D703 (ATTACTCC): distance 1"},
+      {{"--distance", "2"},
+       "name\tword\nIDLE\t0000\nRUN\t0011\nSTOP\t0001\n",
+       1,
+       "  RUN (0011) and STOP (0001): distance 1"},
+      {{"--alphabet", "ACGT"},
+       "sample,index\n\"S,1\",ACGTAC\nS2,CGTACA\n",
+       0,
+       "minimum distance: 6, between line 2 (ACGTAC) and line 3 (CGTACA)"},
+      {{"--alphabet", "ACGT", "--distance", "3"},
+       codes({"4", "3", "--alphabet", "ACGT", "--format", "csv"}).out,
+       0,
+       "16 words of 4 letters over ACGT"},
+      {{"--distance", "3"},
+       codes({"5", "3", "--format", "csv"}).out,
+       0,
+       "minimum distance: 3, between line 2 (00000) and line 3 (00111)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--check", "-"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = codes(args, c.list);
+    EXPECT_EQ(run.exit_status, c.exit_status) << c.list << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end())
+        << run.out;
+  }
+  const ProgramRun short_row =
+      codes({"--check", "-", "--alphabet", "ACGT"},
+            "Well,Index Name,Index Sequence\nA1,D701,ATTACTCG\nB1,D702\n");
+  EXPECT_EQ(short_row.exit_status, 2);
+  EXPECT_EQ(short_row.err,
+            "hamming-codes: standard input:3: no word in the column 'Index "
+            "Sequence'\n");
 }
 
 // A FASTA record over several lines is one word, measured whole.
@@ -806,8 +861,7 @@ TEST(Alphabet, FastaRecordsOverSeveralLinesAreOneWord) {
   ASSERT_GE(lines.size(), 2U);
   EXPECT_EQ(lines[0], "2 words of 8 letters over ACGT");
   EXPECT_EQ(lines[1],
-            "minimum distance: 6, between line 2 (ACGTTTGA) and line 6 "
-            "(CCCCGGGG)");
+            "minimum distance: 6, between a (ACGTTTGA) and b (CCCCGGGG)");
 }
 
 // Sweeps that the first seeds settle end there, with the whole sweep's

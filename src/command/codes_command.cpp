@@ -73,10 +73,12 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   (L..U) after a cell below it gives the best known range
   --codes         with --table --format json: every cell's code as well
   --check FILE    check a list of codewords (- for standard input): one per
-                  line, as 0s and 1s or as numbers; blank lines and # comments
-                  are skipped. Prints the minimum distance and a closest
-                  pair, the errors detected and corrected, duplicates, the
-                  distance and weight distributions, and whether it is linear
+                  line, as 0s and 1s or as numbers, or a CSV or TSV sheet
+                  with a header (a name column names the words); blank lines
+                  and # comments are skipped. Prints the minimum distance
+                  and a closest pair, the errors detected and corrected,
+                  duplicates, the distance and weight distributions, and
+                  whether it is linear
   --size N        bits per word for --check, 1 to 64; shorter 0s and 1s
                   take leading zeros (default: their length, or the fewest
                   bits that hold the largest number)

@@ -7,6 +7,7 @@
 #include "library/words/dna_rules.h"
 #include "output/code_writer.h"
 #include "output/json_text.h"
+#include "support/printable.h"
 
 namespace {
 
@@ -20,12 +21,28 @@ std::string json_word(uint64_t word) {
   return text.append("\"");
 }
 
+// Where a word stands: its name where the list names it, else its line.
+std::string place_of(const std::vector<std::string>& names, std::size_t index,
+                     int64_t line) {
+  if (index < names.size() && !names[index].empty()) {
+    return printable(names[index]);
+  }
+  return "line " + std::to_string(line);
+}
+
+// The names of a pair in JSON, where the list names its words.
+std::string json_names(const std::vector<std::string>& names, std::size_t first,
+                       std::size_t second) {
+  if (names.empty()) return "";
+  return ", \"names\": [" + json_string(names[first]) + ", " +
+         json_string(names[second]) + "]";
+}
+
 std::string word_at(const CodeCheck& check, int64_t index) {
   const WordList& list = *check.list;
-  return "line " +
-         std::to_string(list.line_of(static_cast<std::size_t>(index))) + " (" +
-         binary_text(list.words[static_cast<std::size_t>(index)], list.size) +
-         ")";
+  const auto at = static_cast<std::size_t>(index);
+  return place_of(list.names, at, list.line_of(at)) + " (" +
+         binary_text(list.words[at], list.size) + ")";
 }
 
 std::string plural(uint64_t count, const std::string& noun) {
@@ -168,8 +185,10 @@ void write_json(const CodeCheck& check, std::ostream& out) {
            std::to_string(list.line_of(static_cast<std::size_t>(pair.second))) +
            "], \"words\": [" +
            json_word(list.words[static_cast<std::size_t>(pair.first)]) + ", " +
-           json_word(list.words[static_cast<std::size_t>(pair.second)]) +
-           "], \"distance\": " + std::to_string(pair.distance) + "}";
+           json_word(list.words[static_cast<std::size_t>(pair.second)]) + "]" +
+           json_names(list.names, static_cast<std::size_t>(pair.first),
+                      static_cast<std::size_t>(pair.second)) +
+           ", \"distance\": " + std::to_string(pair.distance) + "}";
   };
   const std::optional<int32_t> d = minimum_distance(check);
   out << "{\"words\": " << list.words.size() << ", \"size\": " << list.size
@@ -229,7 +248,7 @@ void write_json(const CodeCheck& check, std::ostream& out) {
 }
 
 std::string word_at(const AlphabetList& list, std::size_t index) {
-  return "line " + std::to_string(list.lines[index]) + " (" +
+  return place_of(list.names, index, list.lines[index]) + " (" +
          list.text_of(index) + ")";
 }
 
@@ -251,16 +270,18 @@ std::string reverse_complement_of(const AlphabetList& list, std::size_t index) {
 
 std::string reverse_complement_text(const AlphabetList& list,
                                     std::size_t index) {
-  return "the reverse complement of line " + std::to_string(list.lines[index]) +
-         " (" + reverse_complement_of(list, index) + ")";
+  return "the reverse complement of " +
+         place_of(list.names, index, list.lines[index]) + " (" +
+         reverse_complement_of(list, index) + ")";
 }
 
 std::string json_pair(const AlphabetList& list, const ListPair& pair) {
   return "{\"lines\": [" + std::to_string(list.lines[pair.first]) + ", " +
          std::to_string(list.lines[pair.second]) + "], \"words\": [" +
          json_string(list.text_of(pair.first)) + ", " +
-         json_string(list.text_of(pair.second)) +
-         "], \"distance\": " + std::to_string(pair.distance) + "}";
+         json_string(list.text_of(pair.second)) + "]" +
+         json_names(list.names, pair.first, pair.second) +
+         ", \"distance\": " + std::to_string(pair.distance) + "}";
 }
 
 std::string json_pair_or_null(const AlphabetList& list,

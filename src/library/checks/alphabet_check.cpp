@@ -767,7 +767,9 @@ AlphabetList read_alphabet_list(std::istream& in, std::string_view name,
   };
   for_each_list_word(
       in, name,
-      [&](std::string_view word, int64_t line) {
+      [&](const ListedWord& listed) {
+        const std::string_view word = listed.word;
+        const int64_t line = listed.line;
         if (word.size() >
             static_cast<std::size_t>(longest_alphabet_list_word)) {
           throw WordListError(where(line) + "words are at most " +
@@ -800,8 +802,15 @@ AlphabetList read_alphabet_list(std::istream& in, std::string_view name,
         list.length = static_cast<int32_t>(symbols.size());
         list.words.push_back(std::move(symbols));
         list.lines.push_back(line);
+        if (!listed.name.empty() || !list.names.empty()) {
+          list.names.resize(list.words.size() - 1);
+          list.names.emplace_back(listed.name);
+        }
       },
-      true);
+      true,
+      [&alphabet](std::string_view field) {
+        return field.find_first_not_of(alphabet) == std::string_view::npos;
+      });
   if (list.words.empty()) throw EmptyWordList(name);
   return list;
 }

@@ -24,6 +24,9 @@ struct AlphabetList {
   int32_t length = 0;
   std::vector<std::vector<uint8_t>> words;
   std::vector<int64_t> lines;
+  // Each word's name where the list names its words (a name column, a
+  // FASTA header); empty otherwise, and "" for a word without one.
+  std::vector<std::string> names = {};
 
   std::string text_of(std::size_t index) const;
 };

@@ -94,6 +94,72 @@ uint64_t number_of(std::string_view word, std::string_view name, int64_t line) {
   return number.value;
 }
 
+// A line of a sheet split at `delimiter`, each field trimmed; a field in
+// double quotes may hold the delimiter, and "" is a quote.
+std::vector<std::string> fields_of(std::string_view line, char delimiter) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back().push_back('"');
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == delimiter && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back().push_back(c);
+    }
+  }
+  for (std::string& field : fields) {
+    const auto first = std::find_if_not(field.begin(), field.end(), is_blank);
+    const auto last =
+        std::find_if_not(field.rbegin(), field.rend(), is_blank).base();
+    field = first < last ? std::string(first, last) : std::string();
+  }
+  return fields;
+}
+
+std::string lower_case(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The columns of a sheet: the words' (where its header names it), and the
+// names' where there is one.
+struct SheetColumns {
+  char delimiter;
+  std::vector<std::string> header;
+  std::optional<std::size_t> words;
+  std::optional<std::size_t> names;
+};
+
+SheetColumns sheet_columns(std::string_view header_line) {
+  SheetColumns sheet{
+      header_line.find('\t') != std::string_view::npos ? '\t' : ',',
+      {},
+      {},
+      {}};
+  sheet.header = fields_of(header_line, sheet.delimiter);
+  for (std::size_t i = 0; i < sheet.header.size(); ++i) {
+    const std::string field = lower_case(sheet.header[i]);
+    const bool words = field == "word" || field == "binary" ||
+                       field == "codeword" || field == "barcode" ||
+                       field == "seq" ||
+                       field.find("sequence") != std::string::npos;
+    if (words && !sheet.words) {
+      sheet.words = i;
+    } else if (!sheet.names &&
+               (field.find("name") != std::string::npos || field == "id")) {
+      sheet.names = i;
+    }
+  }
+  return sheet;
+}
+
 // Builds the list line by line: each word read as its look says (or as the
 // reading asked), the list's kind and size kept as they become known. "0"
 // and "1" read alike either way and decide nothing.
@@ -103,7 +169,8 @@ class ListBuilder {
               WordReading reading)
       : name_(name), size_(size), reading_(reading) {}
 
-  void add(std::string_view word, int64_t line) {
+  void add(std::string_view word, int64_t line, std::string_view name) {
+    word_name_ = name;
     switch (reading_) {
       case WordReading::binary:
         return add_binary(word, line);
@@ -212,7 +279,9 @@ class ListBuilder {
         WordListError::Fix::reading);
   }
 
-  void push(uint64_t value, int64_t line) { list_.add(value, line); }
+  void push(uint64_t value, int64_t line) {
+    list_.add(value, line, word_name_);
+  }
 
   std::string_view name_;
   std::optional<int32_t> size_;
@@ -221,6 +290,7 @@ class ListBuilder {
   int32_t binary_length_ = 0;
   std::optional<Seen> first_binary_;
   std::optional<Seen> first_number_;
+  std::string_view word_name_;  // the name of the word being added
 };
 
 }  // namespace
@@ -234,10 +304,14 @@ int64_t WordList::line_of(std::size_t index) const {
          static_cast<int64_t>(index - std::prev(run)->index);
 }
 
-void WordList::add(uint64_t word, int64_t line) {
+void WordList::add(uint64_t word, int64_t line, std::string_view name) {
   const std::size_t index = words.size();
   words.push_back(word);
   if (line_of(index) != line) runs_.push_back({index, line});
+  if (!name.empty() || !names.empty()) {
+    names.resize(index);
+    names.emplace_back(name);
+  }
 }
 
 std::string binary_text(uint64_t word, int32_t size) {
@@ -250,34 +324,79 @@ std::string binary_text(uint64_t word, int32_t size) {
 
 void for_each_list_word(
     std::istream& in, std::string_view name,
-    const std::function<void(std::string_view word, int64_t line)>& take,
-    bool fasta_records) {
+    const std::function<void(const ListedWord&)>& take, bool fasta_records,
+    const std::function<bool(std::string_view)>& looks_like_word) {
   std::streambuf& buffer = *in.rdbuf();
   std::string text;
-  // Within a FASTA record: its parts so far, and the line of its first.
+  // Within a FASTA record: its name and parts so far, and the line of its
+  // first part.
   bool in_record = false;
+  std::string record_name;
   std::string record;
   int64_t record_line = 0;
   const auto end_record = [&] {
-    if (!record.empty()) take(record, record_line);
+    if (!record.empty()) take({record, record_line, record_name});
     record.clear();
     in_record = false;
   };
+  bool first_content = true;
+  std::optional<SheetColumns> sheet;
   for (int64_t number = 1; read_line(buffer, text, name, number); ++number) {
     std::string_view line = text;
     if (number == 1 &&
         line.substr(0, byte_order_mark.size()) == byte_order_mark) {
       line.remove_prefix(byte_order_mark.size());
     }
+    const bool blank = std::all_of(line.begin(), line.end(), is_blank);
+    if (first_content && !blank) {
+      first_content = false;
+      if (line.find_first_of(",\t") != std::string_view::npos &&
+          line.front() != '>') {
+        sheet = sheet_columns(line);
+        continue;
+      }
+    }
+    if (sheet) {
+      if (blank) continue;
+      const std::vector<std::string> fields = fields_of(line, sheet->delimiter);
+      if (!sheet->words) {
+        for (std::size_t i = 0; i < fields.size() && !sheet->words; ++i) {
+          if (i != sheet->names && !fields[i].empty() &&
+              (!looks_like_word || looks_like_word(fields[i]))) {
+            sheet->words = i;
+          }
+        }
+        if (!sheet->words) {
+          throw WordListError(where(name, number) +
+                              "no column of words in this row");
+        }
+      }
+      if (*sheet->words >= fields.size() || fields[*sheet->words].empty()) {
+        throw WordListError(where(name, number) + "no word in the column " +
+                            shown(sheet->header[*sheet->words]));
+      }
+      const std::string_view word = fields[*sheet->words];
+      if (std::any_of(word.begin(), word.end(), is_blank)) {
+        throw WordListError(where(name, number) + "one word per field, found " +
+                            shown(word));
+      }
+      take({word, number,
+            sheet->names && *sheet->names < fields.size()
+                ? std::string_view(fields[*sheet->names])
+                : std::string_view()});
+      continue;
+    }
     if (fasta_records && !line.empty() && line.front() == '>') {
       end_record();
       in_record = true;
+      const std::vector<std::string> header = fields_of(line.substr(1), '\n');
+      record_name = header.front();
       continue;
     }
     const auto word = word_of(line, name, number);
     if (!word) continue;
     if (!in_record) {
-      take(*word, number);
+      take({*word, number, {}});
       continue;
     }
     if (record.empty()) record_line = number;
@@ -293,8 +412,15 @@ void for_each_list_word(
 WordList read_word_list(std::istream& in, std::string_view name,
                         std::optional<int32_t> size, WordReading reading) {
   ListBuilder builder(name, size, reading);
-  for_each_list_word(in, name, [&](std::string_view word, int64_t line) {
-    builder.add(word, line);
-  });
+  for_each_list_word(
+      in, name,
+      [&](const ListedWord& listed) {
+        builder.add(listed.word, listed.line, listed.name);
+      },
+      false,
+      [](std::string_view field) {
+        return read_magnitude(field).reading !=
+               Magnitude::Reading::not_a_number;
+      });
   return builder.finish();
 }

@@ -15,11 +15,14 @@
 struct WordList {
   std::vector<uint64_t> words;
   int32_t size = 0;  // bits per word, 1 to 64
+  // Each word's name where the list names its words (a name column, a
+  // FASTA header); empty otherwise, and "" for a word without one.
+  std::vector<std::string> names;
 
   // The line word `index` stands on, from 1.
   int64_t line_of(std::size_t index) const;
   // Adds a word read from `line`, after those already there.
-  void add(uint64_t word, int64_t line);
+  void add(uint64_t word, int64_t line, std::string_view name = {});
 
  private:
   // Where the lines skip: from word index on, word i stands on line
@@ -79,17 +82,30 @@ std::string binary_text(uint64_t word, int32_t size);
 // binary, anything else as numbers, a list of both refused), or all one way.
 enum class WordReading { by_look, binary, number };
 
-// Hands each word of a list to `take` with its line, from 1: blank lines,
-// a UTF-8 byte-order mark and text from '#' on are skipped; a line holding
-// more than one word, or longer than 4096 characters, is refused
-// (WordListError), as is a failed read (WordListReadError). With
-// `fasta_records`, a line starting with '>' (FASTA's name) begins a record
-// whose lines up to the next such line are one word, taken with the line of
-// its first part.
+// A word as a list holds it: its text, its line (from 1), and its name
+// where the list names its words.
+struct ListedWord {
+  std::string_view word;
+  int64_t line;
+  std::string_view name;
+};
+
+// Hands each word of a list to `take`: blank lines, a UTF-8 byte-order mark
+// and text from '#' on are skipped; a line holding more than one word, or
+// longer than 4096 characters, is refused (WordListError), as is a failed
+// read (WordListReadError). With `fasta_records`, a line starting with '>'
+// (FASTA's name) begins a record whose lines up to the next such line are
+// one word, named by that line, taken with the line of its first part.
+// A list whose first line holds commas or tabs is a sheet (CSV or TSV) with
+// a header: the words are the column named word, binary, codeword, barcode
+// or seq, or whose name holds "sequence", or else the first column whose
+// first row `looks_like_word`; the column whose name holds "name" (or is
+// "id") names them.
 void for_each_list_word(
     std::istream& in, std::string_view name,
-    const std::function<void(std::string_view word, int64_t line)>& take,
-    bool fasta_records = false);
+    const std::function<void(const ListedWord&)>& take,
+    bool fasta_records = false,
+    const std::function<bool(std::string_view)>& looks_like_word = {});
 
 // Reads the list from `in`, named `name` in messages. Blank lines, a UTF-8
 // byte-order mark and text from '#' on are skipped; a word is at most 4096
