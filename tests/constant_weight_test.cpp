@@ -49,6 +49,27 @@ struct Shape {
   int32_t v;
 };
 
+struct WeightCell {
+  int32_t n, d, w;
+  int64_t lower, upper;
+};
+
+// The rows of a table of A(n,d,w) (header "n d w lower upper source").
+std::vector<WeightCell> weight_cells(const char* path) {
+  std::ifstream table(path);
+  EXPECT_TRUE(table) << path;
+  std::string header;
+  std::getline(table, header);
+  EXPECT_EQ(header, "n\td\tw\tlower\tupper\tsource");
+  std::vector<WeightCell> cells;
+  WeightCell cell{};
+  for (std::string source; table >> cell.n >> cell.d >> cell.w >> cell.lower >>
+                           cell.upper >> source;) {
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
 }  // namespace
 
 // Every t points in exactly one block, counted point set by point set.
@@ -150,18 +171,9 @@ TEST(WeightConstructions, GolayWeightClassesReachTheirCells) {
 // between neighbouring cells, complements, and the values the designs
 // prove (each design meets Johnson's bound).
 TEST(KnownWeightCodes, TableHoldsTogether) {
-  std::ifstream table(KNOWN_WEIGHT_CODES_DATA);
-  ASSERT_TRUE(table);
-  std::string header;
-  std::getline(table, header);
-  ASSERT_EQ(header, "n\td\tw\tlower\tupper\tsource");
   const KnownCodes& known = KnownCodes::built_in();
-  int32_t n = 0;
-  int32_t d = 0;
-  int32_t w = 0;
-  int64_t lower = 0;
-  int64_t upper = 0;
-  for (std::string source; table >> n >> d >> w >> lower >> upper >> source;) {
+  for (const auto& [n, d, w, lower, upper] :
+       weight_cells(KNOWN_WEIGHT_CODES_DATA)) {
     const std::string cell = "A(" + std::to_string(n) + "," +
                              std::to_string(d) + "," + std::to_string(w) + ")";
     ASSERT_LE(1, lower) << cell;
@@ -202,27 +214,17 @@ TEST(KnownWeightCodes, TableHoldsTogether) {
 // Every value the published sources state exactly is the table's, at w and
 // at its complement n - w.
 TEST(KnownWeightCodes, HoldsEveryPublishedValue) {
-  std::ifstream published(PUBLISHED_WEIGHT_CODES_DATA);
-  ASSERT_TRUE(published);
-  std::string header;
-  std::getline(published, header);
-  ASSERT_EQ(header, "n\td\tw\tlower\tupper\tsource");
   const KnownCodes& known = KnownCodes::built_in();
-  int32_t n = 0;
-  int32_t d = 0;
-  int32_t w = 0;
-  int64_t lower = 0;
-  int64_t upper = 0;
-  int32_t cells = 0;
-  for (std::string source; published >> n >> d >> w >> lower >> upper >> source;
-       ++cells) {
+  const std::vector<WeightCell> cells =
+      weight_cells(PUBLISHED_WEIGHT_CODES_DATA);
+  for (const auto& [n, d, w, lower, upper] : cells) {
     for (const int32_t weight : {w, n - w}) {
       const KnownSize size = *known.size_of(n, d, weight);
       EXPECT_EQ(size.lower, lower) << n << " " << d << " " << weight;
       EXPECT_EQ(size.upper, upper) << n << " " << d << " " << weight;
     }
   }
-  EXPECT_EQ(cells, 97);
+  EXPECT_EQ(cells.size(), 97U);
 }
 
 // No greedy code of one weight beats the table's upper value.
