@@ -44,7 +44,7 @@ _hamming_codes() {
       ;;
     *)
       if [[ $current == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --metric --best --effort --search-seed --checkpoint --codes --format --name --help --version -h" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --size --distance --read --column --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --metric --best --effort --search-seed --checkpoint --codes --format --name --help --version -h" -- "$current")
       fi
       return
       ;;

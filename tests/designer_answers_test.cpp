@@ -832,6 +832,15 @@ TEST(Lists, SheetsAreReadByTheirHeader) {
        codes({"5", "3", "--format", "csv"}).out,
        0,
        "minimum distance: 3, between line 2 (00000) and line 3 (00111)"},
+      // --column picks the words' column by its name or number.
+      {{"--alphabet", "ACGT", "--column", "other"},
+       "Name,Seq,Other\nx,AAAA,CCCC\ny,AAAC,GGGG\n",
+       0,
+       "minimum distance: 4, between x (CCCC) and y (GGGG)"},
+      {{"--column", "2"},
+       "id,a,b\nS1,0000,1111\nS2,0011,0101\n",
+       0,
+       "minimum distance: 2, between S1 (0000) and S2 (0011)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--check", "-"};
@@ -849,6 +858,25 @@ TEST(Lists, SheetsAreReadByTheirHeader) {
   EXPECT_EQ(short_row.err,
             "hamming-codes: standard input:3: no word in the column 'Index "
             "Sequence'\n");
+  struct Refused {
+    std::vector<std::string> args;
+    std::string list;
+    std::string message;
+  };
+  for (const Refused& c : std::vector<Refused>{
+           {{"--check", "-", "--alphabet", "ACGT", "--column", "Missing"},
+            "Name,Seq,Other\nx,AC,GT\n",
+            "standard input: no column 'Missing' in the header (Name, Seq, "
+            "Other)"},
+           {{"--check", "-", "--column", "1"},
+            "0000\n0011\n",
+            "standard input: no header to find the column '1' in (a sheet's "
+            "first line names its columns)"},
+           {{"8", "3", "--column", "1"}, "", "--column goes with --check"}}) {
+    const ProgramRun run = codes(c.args, c.list);
+    EXPECT_EQ(run.exit_status, 2) << c.message;
+    EXPECT_EQ(run.err, "hamming-codes: " + c.message + "\n");
+  }
 }
 
 // A FASTA record over several lines is one word, measured whole.

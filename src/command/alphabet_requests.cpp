@@ -123,7 +123,7 @@ CheckRequest alphabet_check_request(const ParsedArgs& parsed,
   for (const auto& [option, value] : parsed.options) {
     const bool belongs = option == "--check" || option == "--alphabet" ||
                          option == "--metric" || option == "--distance" ||
-                         option == "--format";
+                         option == "--format" || option == "--column";
     if (!belongs) {
       throw UsageError(option + " does not go with --check --alphabet");
     }
@@ -133,8 +133,9 @@ CheckRequest alphabet_check_request(const ParsedArgs& parsed,
   if (const auto metric = parsed.value("--metric")) {
     letters.metric = named_or_fail(*metric, word_metrics(), "metric");
   }
-  CheckRequest request{
-      *parsed.value("--check"), {letters, std::nullopt}, CheckFormat::text};
+  CheckRequest request{*parsed.value("--check"),
+                       {letters, std::nullopt, parsed.value("--column")},
+                       CheckFormat::text};
   if (const auto distance = parsed.value("--distance")) {
     request.query.required_distance = whole_number(*distance, "distance");
   }

@@ -31,6 +31,7 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
                 "--check and --words");
   check_belongs(parsed, "--distance", mode == Mode::check, "--check");
   check_belongs(parsed, "--read", mode == Mode::check, "--check");
+  check_belongs(parsed, "--column", mode == Mode::check, "--check");
   check_belongs(parsed, "--name", one_code, "a code or --words");
   for (const char* option : {"--exclude", "--weight", "--include"}) {
     check_belongs(parsed, option, mode != Mode::check,
@@ -67,6 +68,7 @@ struct OptionValues {
   std::optional<int32_t> required_distance;
   std::optional<std::string> format;
   WordReading reading = WordReading::by_look;
+  std::optional<std::string> column;
   std::string name = "code";
   SpaceLimits limits;
   std::optional<BestEffort> best;
@@ -95,6 +97,7 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
   if (const auto reading = parsed.value("--read")) {
     values.reading = named_or_fail(*reading, word_readings(), "reading");
   }
+  values.column = parsed.value("--column");
   // A format's name is checked among its mode's formats.
   values.format = parsed.value("--format");
   if (values.format) {
@@ -195,8 +198,8 @@ TableRequest table_request(OptionValues values,
 CheckRequest check_request(const OptionValues& values, std::string file) {
   return {
       std::move(file),
-      {BitListWords{values.word_size, values.reading},
-       values.required_distance},
+      {BitListWords{values.word_size, values.reading}, values.required_distance,
+       values.column},
       values.format ? check_format_or_fail(*values.format) : CheckFormat::text};
 }
 

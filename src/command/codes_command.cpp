@@ -43,8 +43,10 @@ Usage:
   hamming-codes --words K DISTANCE --alphabet SYMBOLS [--size N] [--balanced]
                 [BEST] [DNA] [--exclude L --include L] [--format F]
   hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F [--codes]]
-  hamming-codes --check FILE [--size N] [--distance D] [--format text|json]
+  hamming-codes --check FILE [--size N] [--distance D] [--column C]
+                [--format text|json]
   hamming-codes --check FILE --alphabet SYMBOLS [--metric M] [--distance D]
+                [--column C]
   hamming-codes -h | --help | --version
 
 Grows a code from every codeword of SIZE bits taken as a seed, by one greedy
@@ -88,6 +90,8 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   levenshtein (the fewest insertions, deletions and
                   substitutions); for ACGT the check adds the GC range, the
                   longest run and the closest reverse complement
+  --column C      with --check of a sheet: its column of words, by the
+                  header's name or by number from 1
   --read R        with --check: read every word as binary (0s and 1s, shorter
                   ones padded to --size) or as a number; by default each as
                   it looks, and a list of both kinds is refused

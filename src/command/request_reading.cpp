@@ -31,6 +31,7 @@ const std::vector<OptionRule> option_rules = {
     {"--reverse-complement", false},
     {"--metric", true},
     {"--codes", false},
+    {"--column", true},
 };
 
 namespace {

@@ -754,7 +754,8 @@ std::string AlphabetList::text_of(std::size_t index) const {
 }
 
 AlphabetList read_alphabet_list(std::istream& in, std::string_view name,
-                                const std::string& alphabet) {
+                                const std::string& alphabet,
+                                const std::optional<std::string>& column) {
   AlphabetList list{alphabet, 0, {}, {}};
   const auto where = [&](int64_t line) {
     return std::string(name) + ":" + std::to_string(line) + ": ";
@@ -810,7 +811,8 @@ AlphabetList read_alphabet_list(std::istream& in, std::string_view name,
       true,
       [&alphabet](std::string_view field) {
         return field.find_first_not_of(alphabet) == std::string_view::npos;
-      });
+      },
+      column);
   if (list.words.empty()) throw EmptyWordList(name);
   return list;
 }

@@ -38,8 +38,9 @@ inline constexpr int32_t longest_alphabet_list_word = 64;
 // skipped), named `name` in messages. WordListError for a letter outside
 // the alphabet (naming a line that is of it, where one is), a word of
 // another length than the first, or one longer than 64 letters.
-AlphabetList read_alphabet_list(std::istream& in, std::string_view name,
-                                const std::string& alphabet);
+AlphabetList read_alphabet_list(
+    std::istream& in, std::string_view name, const std::string& alphabet,
+    const std::optional<std::string>& column = std::nullopt);
 
 enum class WordMetric { hamming, levenshtein };
 

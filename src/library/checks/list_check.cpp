@@ -5,10 +5,10 @@
 ReadList read_list(std::istream& in, std::string_view name,
                    const CheckQuery& query) {
   if (const auto* letters = std::get_if<LetterListWords>(&query.words)) {
-    return read_alphabet_list(in, name, letters->alphabet);
+    return read_alphabet_list(in, name, letters->alphabet, query.column);
   }
   const auto& bits = std::get<BitListWords>(query.words);
-  return read_word_list(in, name, bits.word_size, bits.reading);
+  return read_word_list(in, name, bits.word_size, bits.reading, query.column);
 }
 
 std::size_t words_in(const ReadList& list) {

@@ -33,6 +33,9 @@ struct LetterListWords {
 struct CheckQuery {
   std::variant<BitListWords, LetterListWords> words;
   std::optional<int32_t> required_distance;
+  // The column of words of a sheet: a header's name or a number from 1
+  // (else found by its name or content).
+  std::optional<std::string> column = std::nullopt;
 };
 
 using ReadList = std::variant<WordList, AlphabetList>;

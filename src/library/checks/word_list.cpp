@@ -160,6 +160,32 @@ SheetColumns sheet_columns(std::string_view header_line) {
   return sheet;
 }
 
+// The words' column named by `column`: a header's name (in any case) or
+// its number from 1; the names' column is another.
+void pick_column(SheetColumns& sheet, const std::string& column,
+                 std::string_view name) {
+  std::optional<std::size_t> picked;
+  if (!column.empty() &&
+      column.find_first_not_of("0123456789") == std::string::npos &&
+      column.size() < 6) {
+    const std::size_t number = std::stoul(column);
+    if (number >= 1 && number <= sheet.header.size()) picked = number - 1;
+  }
+  for (std::size_t i = 0; i < sheet.header.size() && !picked; ++i) {
+    if (lower_case(sheet.header[i]) == lower_case(column)) picked = i;
+  }
+  if (!picked) {
+    std::string header;
+    for (const std::string& field : sheet.header) {
+      header += (header.empty() ? "" : ", ") + field;
+    }
+    throw WordListError(std::string(name) + ": no column " + shown(column) +
+                        " in the header (" + printable(header) + ")");
+  }
+  sheet.words = picked;
+  if (sheet.names == picked) sheet.names.reset();
+}
+
 // Builds the list line by line: each word read as its look says (or as the
 // reading asked), the list's kind and size kept as they become known. "0"
 // and "1" read alike either way and decide nothing.
@@ -325,7 +351,8 @@ std::string binary_text(uint64_t word, int32_t size) {
 void for_each_list_word(
     std::istream& in, std::string_view name,
     const std::function<void(const ListedWord&)>& take, bool fasta_records,
-    const std::function<bool(std::string_view)>& looks_like_word) {
+    const std::function<bool(std::string_view)>& looks_like_word,
+    const std::optional<std::string>& column) {
   std::streambuf& buffer = *in.rdbuf();
   std::string text;
   // Within a FASTA record: its name and parts so far, and the line of its
@@ -353,6 +380,7 @@ void for_each_list_word(
       if (line.find_first_of(",\t") != std::string_view::npos &&
           line.front() != '>') {
         sheet = sheet_columns(line);
+        if (column) pick_column(*sheet, *column, name);
         continue;
       }
     }
@@ -407,10 +435,16 @@ void for_each_list_word(
     record.append(*word);
   }
   end_record();
+  if (column && !sheet) {
+    throw WordListError(std::string(name) + ": no header to find the column " +
+                        shown(*column) +
+                        " in (a sheet's first line names its columns)");
+  }
 }
 
 WordList read_word_list(std::istream& in, std::string_view name,
-                        std::optional<int32_t> size, WordReading reading) {
+                        std::optional<int32_t> size, WordReading reading,
+                        const std::optional<std::string>& column) {
   ListBuilder builder(name, size, reading);
   for_each_list_word(
       in, name,
@@ -421,6 +455,7 @@ WordList read_word_list(std::istream& in, std::string_view name,
       [](std::string_view field) {
         return read_magnitude(field).reading !=
                Magnitude::Reading::not_a_number;
-      });
+      },
+      column);
   return builder.finish();
 }

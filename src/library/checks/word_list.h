@@ -100,12 +100,14 @@ struct ListedWord {
 // a header: the words are the column named word, binary, codeword, barcode
 // or seq, or whose name holds "sequence", or else the first column whose
 // first row `looks_like_word`; the column whose name holds "name" (or is
-// "id") names them.
+// "id") names them. A `column` (a header's name, or a number from 1) picks
+// the words' column instead; a list without a header has none to pick.
 void for_each_list_word(
     std::istream& in, std::string_view name,
     const std::function<void(const ListedWord&)>& take,
     bool fasta_records = false,
-    const std::function<bool(std::string_view)>& looks_like_word = {});
+    const std::function<bool(std::string_view)>& looks_like_word = {},
+    const std::optional<std::string>& column = std::nullopt);
 
 // Reads the list from `in`, named `name` in messages. Blank lines, a UTF-8
 // byte-order mark and text from '#' on are skipped; a word is at most 4096
@@ -113,6 +115,7 @@ void for_each_list_word(
 // shorter ones taking leading zeros, or else all of one length, which is the
 // size. Numbers are decimal, 0x hexadecimal or 0b binary, and the size is
 // `size` or else the fewest bits that hold the largest.
-WordList read_word_list(std::istream& in, std::string_view name,
-                        std::optional<int32_t> size,
-                        WordReading reading = WordReading::by_look);
+WordList read_word_list(
+    std::istream& in, std::string_view name, std::optional<int32_t> size,
+    WordReading reading = WordReading::by_look,
+    const std::optional<std::string>& column = std::nullopt);
