@@ -94,6 +94,14 @@ uint64_t number_of(std::string_view word, std::string_view name, int64_t line) {
   return number.value;
 }
 
+// The text without the blanks around it.
+std::string trimmed(std::string_view text) {
+  const auto first = std::find_if_not(text.begin(), text.end(), is_blank);
+  const auto last =
+      std::find_if_not(text.rbegin(), text.rend(), is_blank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
 // A line of a sheet split at `delimiter`, each field trimmed; a field in
 // double quotes may hold the delimiter, and "" is a quote.
 std::vector<std::string> fields_of(std::string_view line, char delimiter) {
@@ -112,12 +120,7 @@ std::vector<std::string> fields_of(std::string_view line, char delimiter) {
       fields.back().push_back(c);
     }
   }
-  for (std::string& field : fields) {
-    const auto first = std::find_if_not(field.begin(), field.end(), is_blank);
-    const auto last =
-        std::find_if_not(field.rbegin(), field.rend(), is_blank).base();
-    field = first < last ? std::string(first, last) : std::string();
-  }
+  for (std::string& field : fields) field = trimmed(field);
   return fields;
 }
 
@@ -417,8 +420,7 @@ void for_each_list_word(
     if (fasta_records && !line.empty() && line.front() == '>') {
       end_record();
       in_record = true;
-      const std::vector<std::string> header = fields_of(line.substr(1), '\n');
-      record_name = header.front();
+      record_name = trimmed(line.substr(1));
       continue;
     }
     const auto word = word_of(line, name, number);
