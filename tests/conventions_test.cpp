@@ -126,6 +126,9 @@ TEST(Progress, LongSearchesTellTheShareDone) {
   ProgramOptions options;
   options.args = {"17", "5", "--format", "json"};
   options.stderr_terminal_columns = 80;
+  // (One worker: with all of a many-core machine's the search ends before
+  // its first update.)
+  options.environment = {{"HAMMING_THREADS", "1"}};
   // Seconds here; minutes under an emulator, which is no failure.
   options.time_limit_seconds = 900;
   const ProgramRun run = run_program(HAMMING_CODES, options);
@@ -187,6 +190,7 @@ TEST(Progress, LongChecksTellTheShareDone) {
   options.args = {"--check", "-", "--read", "number"};
   options.input = words;
   options.stderr_terminal_columns = 80;
+  options.environment = {{"HAMMING_THREADS", "1"}};  // (as above)
   options.interrupt_when_err_holds = "%\x1b[K";
   options.time_limit_seconds = 900;
   const ProgramRun run = run_program(HAMMING_CODES, options);
