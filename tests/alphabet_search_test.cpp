@@ -135,7 +135,7 @@ TEST(AlphabetSearch, PaddedWordsStayWithinTheEnginesLimit) {
 // The queries: a table's cells and K words, against the reference.
 TEST(AlphabetQueries, TablesAndWordsAsTheReferenceFinds) {
   const CodeTable table =
-      find_table(AlphabetTableQuery{"012", 0, 4, 1, 4}, best_engine());
+      find_table({0, 4, 1, 4, {.alphabet = "012"}}, best_engine());
   ASSERT_EQ(table.cells.size(), 20U);
   for (const TableCell& cell : table.cells) {
     const SeedSweep expected =
@@ -148,7 +148,7 @@ TEST(AlphabetQueries, TablesAndWordsAsTheReferenceFinds) {
   // 10 words at distance 3 of three symbols: the fewest letters whose
   // codes reach 10, from the first seed whose code does.
   const FoundCode words =
-      find_words(AlphabetWordsQuery{"012", 10, 3}, best_engine());
+      find_words({10, 3, {.alphabet = "012"}}, best_engine());
   int32_t size = 0;
   while (reference_alphabet_sweep(3, size, 3).best.member_count < 10) ++size;
   EXPECT_EQ(words.params.size, size);

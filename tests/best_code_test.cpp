@@ -170,7 +170,7 @@ TEST(BestCodes, NeverBelowTheGreedyCode) {
       const SearchSpace space(SearchParams{size, distance});
       const BestCode greedy = find_best_count(space, best_engine());
       const FoundCode best =
-          find_code({space, std::nullopt, effort}, best_engine());
+          find_code({size, distance, {}, std::nullopt, effort}, best_engine());
       ASSERT_GE(best.code_size, greedy.member_count);
       ASSERT_TRUE(best.built_by);
       ASSERT_TRUE(is_code_of(space, best.members));
@@ -197,8 +197,11 @@ TEST(BestCodes, LimitedSpacesAndRepeatedRuns) {
     const BestCode greedy = find_best_count(space, best_engine());
     std::optional<std::vector<int32_t>> first;
     for (const Engine& engine : {Engine{Isa::baseline, 1}, best_engine()}) {
-      const FoundCode best =
-          find_code({space, std::nullopt, BestEffort{0.05, 7}}, engine);
+      const FoundCode best = find_code(
+          {params.size, params.distance,
+           SpaceLimits{params.excluded, params.weight, params.start_words},
+           std::nullopt, BestEffort{0.05, 7}},
+          engine);
       EXPECT_GE(best.code_size, greedy.member_count);
       EXPECT_TRUE(is_code_of(space, best.members));
       if (first) {

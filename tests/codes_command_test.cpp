@@ -177,6 +177,11 @@ TEST(HammingCodes, BadCommandLinesFailWithOneLineAndStatusTwo) {
       {{"3", "2", "--seed"}, "missing value for --seed"},
       {{"3", "2", "--seed", "8"},
        "seed must be a codeword of the space, 0 to 7: 8"},
+      {{"4", "3", "--include", "1", "--seed", "0"},
+       "seed 0 is no seed of this space (outside it, or nearer than the "
+       "distance to a start word)"},
+      {{"4", "3", "--include", "1,2"},
+       "start words 1 and 2 lie at distance 2, nearer than 3"},
       {{"3", "2", "--format", "markdown"},
        "unknown format: 'markdown' (text, csv, json, c, verilog, "
        "systemverilog, vhdl, fasta)"},

@@ -206,8 +206,8 @@ TEST(PageSession, DnaBarcodesAndTheirRefusals) {
   question.reverse_complement = true;
   session.ask(question);
   ASSERT_TRUE(session.kept_code());
-  AlphabetCodeQuery query{"ACGT", 6, 3};
-  query.dna = {GcWindow{40, 60, true}, 2, true};
+  CodeQuery query{6, 3, {.alphabet = "ACGT"}};
+  query.limits.dna = {GcWindow{40, 60, true}, 2, true};
   const FoundCode expected = find_code(query, engine);
   EXPECT_EQ(session.kept_code()->members, expected.members);
   std::ostringstream fasta;

@@ -35,17 +35,17 @@ TEST(ParseRequest, ReadsEachKindOfRequest) {
 
   const auto code = std::get<CodeRequest>(parse_request(
       {"--seed=0x1f", "8", "3", "--format", "c", "--name", "state"}));
-  EXPECT_EQ(std::get<CodeQuery>(code.query).space.size(), 8);
-  EXPECT_EQ(std::get<CodeQuery>(code.query).space.distance(), 3);
-  EXPECT_EQ(std::get<CodeQuery>(code.query).seed, 31);
+  EXPECT_EQ(code.query.size, 8);
+  EXPECT_EQ(code.query.distance, 3);
+  EXPECT_EQ(code.query.seed, 31);
+  EXPECT_FALSE(code.query.limits.alphabet);
   EXPECT_EQ(code.format, CodeFormat::c);
   EXPECT_EQ(code.name, "state");
 
   const auto limited = std::get<CodeRequest>(
       parse_request({"8", "3", "--exclude", "255,0-3,2", "--weight", "4",
                      "--include", "15"}));
-  const SearchParams& params =
-      std::get<CodeQuery>(limited.query).space.params();
+  const SpaceLimits& params = limited.query.limits;
   EXPECT_EQ(params.excluded, (std::vector<int32_t>{0, 1, 2, 3, 255}));
   EXPECT_EQ(params.weight, 4);
   EXPECT_EQ(params.start_words, std::vector<int32_t>{15});
@@ -54,16 +54,16 @@ TEST(ParseRequest, ReadsEachKindOfRequest) {
 
   const auto words = std::get<WordsRequest>(
       parse_request({"--words", "6", "3", "--format=verilog"}));
-  EXPECT_EQ(std::get<WordsQuery>(words.query).count, 6);
-  EXPECT_EQ(std::get<WordsQuery>(words.query).distance, 3);
+  EXPECT_EQ(words.query.count, 6);
+  EXPECT_EQ(words.query.distance, 3);
   EXPECT_EQ(words.format, CodeFormat::verilog);
 
   const auto table = std::get<TableRequest>(
       parse_request({"--table", "8-10", "-1-3", "--format", "markdown"}));
-  EXPECT_EQ(std::get<TableQuery>(table.query).first_size, 8);
-  EXPECT_EQ(std::get<TableQuery>(table.query).last_size, 10);
-  EXPECT_EQ(std::get<TableQuery>(table.query).first_distance, -1);
-  EXPECT_EQ(std::get<TableQuery>(table.query).last_distance, 3);
+  EXPECT_EQ(table.query.first_size, 8);
+  EXPECT_EQ(table.query.last_size, 10);
+  EXPECT_EQ(table.query.first_distance, -1);
+  EXPECT_EQ(table.query.last_distance, 3);
   EXPECT_EQ(table.format, TableFormat::markdown);
 
   const auto check = std::get<CheckRequest>(parse_request(
@@ -118,14 +118,6 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
       {{"8", "3", "--seed", "1", "--checkpoint", "c.txt"},
        "--checkpoint goes with codes, --words and --table (not --seed)"},
       {{"8", "3", "--checkpoint="}, "--checkpoint needs a file name"},
-      // Rules of the space itself, from the engine, before any search.
-      {{"4", "3", "--include", "1,2"},
-       "search: start words 1 and 2 lie at distance 2, nearer than 3"},
-      {{"4", "3", "--seed", "16"},
-       "search: seed must be a codeword of the space, 0 to 15: 16"},
-      {{"4", "3", "--include", "1", "--seed", "0"},
-       "search: seed 0 is no seed of this space (outside it, or nearer than "
-       "the distance to a start word)"},
   };
   for (const auto& [args, message] : cases) {
     EXPECT_EQ(error_of(args), message) << ::testing::PrintToString(args);
@@ -136,10 +128,8 @@ TEST(ParseRequest, RefusesEachBrokenRuleWithItsMessage) {
 TEST(ParseRequest, RefusesSizesPastTheLargestAsked) {
   EXPECT_EQ(error_of({"11", "3"}, 10), "size must be 0 to 10: '11'");
   EXPECT_EQ(error_of({"10", "3"}, 10), "");
-  EXPECT_EQ(std::get<WordsQuery>(
-                std::get<WordsRequest>(parse_request({"--words", "9", "3"}, 10))
-                    .query)
-                .largest_size,
+  EXPECT_EQ(std::get<WordsRequest>(parse_request({"--words", "9", "3"}, 10))
+                .query.largest_size,
             10);
 }
 

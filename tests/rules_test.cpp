@@ -87,8 +87,7 @@ TEST(Rules, TheEdgesOfEachRuleAreAllowed) {
 // The queries keep the rules whoever calls them: a seed with the best
 // method is refused, not ignored.
 TEST(Rules, QueriesRefuseWhatTheRulesRefuse) {
-  EXPECT_THROW(find_code({SearchSpace({8, 3}), 1, BestEffort{}},
-                         Engine{Isa::baseline, 1}),
+  EXPECT_THROW(find_code({8, 3, {}, 1, BestEffort{}}, Engine{Isa::baseline, 1}),
                RuleError);
   EXPECT_THROW(find_words({0, 3, {}}, Engine{Isa::baseline, 1}), RuleError);
   EXPECT_THROW(space_limits({{-1, 3}}, std::nullopt, {}), RuleError);

@@ -227,21 +227,22 @@ WordsRequest words_request(const ParsedArgs& parsed,
                            const std::string& alphabet, int32_t largest_size) {
   const int32_t count = whole_number(*parsed.value("--words"), "--words");
   obeyed("--words", *parsed.value("--words"), [&] { check_word_count(count); });
-  AlphabetWordsQuery query{alphabet, count,
-                           operand_number(parsed.operands[0], "distance")};
+  WordsQuery query{count, operand_number(parsed.operands[0], "distance"),
+                   SpaceLimits{.alphabet = alphabet}};
   const auto symbols = static_cast<int32_t>(alphabet.size());
-  query.longest = longest_alphabet_size(symbols, largest_size);
+  query.largest_size = longest_alphabet_size(symbols, largest_size);
+  SpaceLimits& limits = query.limits;
   if (const auto size = parsed.value("--size")) {
     const int32_t length = whole_number(*size, "size");
     obeyed("--size", *size, [&] { check_size(length, largest_size); });
     check_fits(symbols, length, *size, largest_size);
-    query.shortest = length;
-    query.longest = length;
-    query.dna = dna_rules_of(parsed, alphabet, length, true);
-    query.excluded = excluded_words_of(parsed, alphabet, length);
-    query.start_words = start_words_of(parsed, alphabet, length);
+    query.smallest_size = length;
+    query.largest_size = length;
+    limits.dna = dna_rules_of(parsed, alphabet, length, true);
+    limits.excluded = excluded_words_of(parsed, alphabet, length);
+    limits.start_words = start_words_of(parsed, alphabet, length);
   } else {
-    query.dna = dna_rules_of(parsed, alphabet, *query.longest);
+    limits.dna = dna_rules_of(parsed, alphabet, query.largest_size);
   }
   query.best = best_effort_of(parsed);
   query.balanced = parsed.has("--balanced");
@@ -265,14 +266,14 @@ TableRequest table_request(const ParsedArgs& parsed,
   if (const auto name = parsed.value("--format")) {
     format = table_format_or_fail(*name);
   }
-  AlphabetTableQuery query{alphabet, static_cast<int32_t>(sizes.first),
-                           static_cast<int32_t>(sizes.last),
-                           static_cast<int32_t>(distances.first),
-                           static_cast<int32_t>(distances.last)};
+  TableQuery query{
+      static_cast<int32_t>(sizes.first), static_cast<int32_t>(sizes.last),
+      static_cast<int32_t>(distances.first),
+      static_cast<int32_t>(distances.last), SpaceLimits{.alphabet = alphabet}};
   const auto symbols = static_cast<int32_t>(alphabet.size());
   if (sizes.first < 0) alphabet_word_count(symbols, query.first_size);
   alphabet_word_count(symbols, query.last_size);
-  query.dna = dna_rules_of(parsed, alphabet, query.last_size);
+  query.limits.dna = dna_rules_of(parsed, alphabet, query.last_size);
   query.best = best_effort_of(parsed);
   return {std::move(query), format, checkpoint_of(parsed)};
 }
@@ -283,11 +284,12 @@ CodeRequest code_request(const ParsedArgs& parsed, const std::string& alphabet,
   std::string name = fasta_name_of(parsed, Mode::code, format);
   const int32_t size = operand_number(parsed.operands[0], "size");
   const int32_t distance = operand_number(parsed.operands[1], "distance");
-  AlphabetCodeQuery query{alphabet, size, distance};
+  CodeQuery query{size, distance, SpaceLimits{.alphabet = alphabet}};
   // (SearchError for too many words, before any word is read)
   check_fits(static_cast<int32_t>(alphabet.size()), size, std::to_string(size),
              largest_size);
-  query.dna = dna_rules_of(parsed, alphabet, size, true);
+  SpaceLimits& limits = query.limits;
+  limits.dna = dna_rules_of(parsed, alphabet, size, true);
   if (const auto seed = parsed.value("--seed")) {
     query.seed = alphabet_word_number(*seed, alphabet, size);
     if (!query.seed) {
@@ -295,17 +297,8 @@ CodeRequest code_request(const ParsedArgs& parsed, const std::string& alphabet,
                        " symbols of " + alphabet + ": " + quoted(*seed));
     }
   }
-  query.excluded = excluded_words_of(parsed, alphabet, size);
-  query.start_words = start_words_of(parsed, alphabet, size);
-  // (SearchError for start words the space cannot hold, or a seed outside
-  // it)
-  const AlphabetSpace space = alphabet_space(query);
-  if (query.seed && !space.is_seed(*query.seed)) {
-    throw SearchError(SearchError::Kind::seed,
-                      "seed " + *parsed.value("--seed") +
-                          " is no seed of this space (outside it, or nearer "
-                          "than the distance to a start word)");
-  }
+  limits.excluded = excluded_words_of(parsed, alphabet, size);
+  limits.start_words = start_words_of(parsed, alphabet, size);
   query.best = best_effort_of(parsed);
   return {std::move(query), format, std::move(name), checkpoint_of(parsed)};
 }

@@ -143,15 +143,14 @@ CodeRequest code_request(OptionValues values,
   const int32_t size = operand_number(operands[0], "size");
   const int32_t distance = operand_number(operands[1], "distance");
   check_size_operand(size, operands[0], largest_size);
-  SearchSpace space(params_for(values.limits, size, distance));
   const CodeFormat format = code_format_of(values);
   if (!format_holds_size(format, size)) {
     throw UsageError("--format " + *values.format +
                      " needs a size of 1 or more");
   }
-  if (values.seed) space.check_seed(*values.seed);
-  return {CodeQuery{std::move(space), values.seed, values.best}, format,
-          std::move(values.name)};
+  return {CodeQuery{size, distance, std::move(values.limits), values.seed,
+                    values.best},
+          format, std::move(values.name)};
 }
 
 WordsRequest words_request(OptionValues values,

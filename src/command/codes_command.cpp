@@ -244,9 +244,7 @@ auto searched(const CommandSetup& setup, const Request& request, Find find) {
   return with_checkpoint(
       setup.engine, request.checkpoint, [&](const Engine& engine) {
         return with_progress(setup, [&](const QueryProgress& progress) {
-          return std::visit(
-              [&](const auto& query) { return find(query, engine, progress); },
-              request.query);
+          return find(request.query, engine, progress);
         });
       });
 }

@@ -47,8 +47,7 @@ Request parse_request(const std::vector<std::string>& args,
   }
   Request request = words_request_of(parsed, mode, largest_size);
   if (with_codes) {
-    std::visit([](auto& query) { query.with_codes = true; },
-               std::get<TableRequest>(request).query);
+    std::get<TableRequest>(request).query.with_codes = true;
   }
   return request;
 }

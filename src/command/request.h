@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "library/checks/list_check.h"
-#include "library/queries/alphabet_codes.h"
 #include "library/queries/queries.h"
 #include "output/check_report.h"
 #include "output/code_writer.h"
@@ -30,7 +29,7 @@ struct VersionRequest {};
 // The best code, or the code of one seed, of bits or of words over an
 // alphabet.
 struct CodeRequest {
-  std::variant<CodeQuery, AlphabetCodeQuery> query;
+  CodeQuery query;
   CodeFormat format;
   std::string name;  // for C, Verilog, VHDL and FASTA
   std::optional<CheckpointFile> checkpoint = std::nullopt;
@@ -38,7 +37,7 @@ struct CodeRequest {
 
 // K words of bits or letters.
 struct WordsRequest {
-  std::variant<WordsQuery, AlphabetWordsQuery> query;
+  WordsQuery query;
   CodeFormat format;
   std::string name;
   std::optional<CheckpointFile> checkpoint = std::nullopt;
@@ -46,7 +45,7 @@ struct WordsRequest {
 
 // The largest count for every size and distance, of bits or letters.
 struct TableRequest {
-  std::variant<TableQuery, AlphabetTableQuery> query;
+  TableQuery query;
   TableFormat format;
   std::optional<CheckpointFile> checkpoint = std::nullopt;
 };
@@ -67,7 +66,8 @@ bool asks_help_or_version(const std::vector<std::string>& args);
 
 // Reads the arguments (without the program's name). Sizes above
 // largest_size are refused. Throws UsageError for a bad command line,
-// QueryError for numbers no query takes, and SearchError for start words or
-// a seed that do not fit the space asked.
+// QueryError for numbers no query takes, and SearchError for a space of
+// letters too large to search (the query itself refuses start words or a
+// seed that do not fit the space asked).
 Request parse_request(const std::vector<std::string>& args,
                       int32_t largest_size = largest_search_size);

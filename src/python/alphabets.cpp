@@ -90,15 +90,21 @@ DnaRules LetterOptions::rules() const {
   return rules;
 }
 
-FoundCode letters_code(int64_t size, int64_t distance,
-                       const LetterOptions& options, const py::object& seed,
-                       const std::optional<py::iterable>& exclude,
-                       const std::optional<py::iterable>& include,
-                       std::optional<BestEffort> best, const Engine& engine) {
+SpaceLimits LetterOptions::limits() const {
+  SpaceLimits limits;
+  limits.alphabet = alphabet;
+  limits.dna = rules();
+  return limits;
+}
+
+CodeQuery letters_code_query(int64_t size, int64_t distance,
+                             const LetterOptions& options,
+                             const py::object& seed,
+                             const std::optional<py::iterable>& exclude,
+                             const std::optional<py::iterable>& include) {
   const std::string& alphabet = *options.alphabet;
   const int32_t length = letters_size(size, alphabet);
-  AlphabetCodeQuery query{alphabet, length, distance_of(distance)};
-  query.dna = options.rules();
+  CodeQuery query{length, distance_of(distance), options.limits()};
   if (!seed.is_none()) {
     if (!py::isinstance<py::str>(seed)) {
       throw QueryError("seed must be a word of " + std::to_string(length) +
@@ -112,27 +118,24 @@ FoundCode letters_code(int64_t size, int64_t distance,
                        " letters of " + alphabet + ": '" + text + "'");
     }
   }
-  query.excluded = words_of(exclude, alphabet, length, "exclude");
-  query.start_words = words_of(include, alphabet, length, "include");
-  query.best = best;
-  return without_gil([&](const QueryProgress& progress) {
-    return find_code(query, engine, progress);
-  });
+  query.limits.excluded = words_of(exclude, alphabet, length, "exclude");
+  query.limits.start_words = words_of(include, alphabet, length, "include");
+  return query;
 }
 
-AlphabetWordsQuery letters_words_query(
-    int32_t k, int64_t distance, const LetterOptions& options,
-    const std::optional<int64_t>& size,
-    const std::optional<py::iterable>& exclude,
-    const std::optional<py::iterable>& include) {
+WordsQuery letters_words_query(int32_t k, int64_t distance,
+                               const LetterOptions& options,
+                               const std::optional<int64_t>& size,
+                               const std::optional<py::iterable>& exclude,
+                               const std::optional<py::iterable>& include) {
   const std::string& alphabet = *options.alphabet;
-  AlphabetWordsQuery query{alphabet, k, distance_of(distance), options.rules()};
+  WordsQuery query{k, distance_of(distance), options.limits()};
   if (size) {
     const int32_t length = letters_size(*size, alphabet);
-    query.shortest = length;
-    query.longest = length;
-    query.excluded = words_of(exclude, alphabet, length, "exclude");
-    query.start_words = words_of(include, alphabet, length, "include");
+    query.smallest_size = length;
+    query.largest_size = length;
+    query.limits.excluded = words_of(exclude, alphabet, length, "exclude");
+    query.limits.start_words = words_of(include, alphabet, length, "include");
   } else if (exclude || include) {
     throw QueryError(
         "exclude= and include= over an alphabet go with size= (their "

@@ -29,21 +29,23 @@ struct LetterOptions {
   // (named, and given) with one.
   void check(const char* bits_option, bool bits_option_given) const;
   DnaRules rules() const;
+  // The space's limits: the alphabet and its rules.
+  SpaceLimits limits() const;
 };
 
 // The largest code of SIZE letters, or a seed's code (a str).
-FoundCode letters_code(int64_t size, int64_t distance,
-                       const LetterOptions& options, const py::object& seed,
-                       const std::optional<py::iterable>& exclude,
-                       const std::optional<py::iterable>& include,
-                       std::optional<BestEffort> best, const Engine& engine);
+CodeQuery letters_code_query(int64_t size, int64_t distance,
+                             const LetterOptions& options,
+                             const py::object& seed,
+                             const std::optional<py::iterable>& exclude,
+                             const std::optional<py::iterable>& include);
 
 // K words over the alphabet, of one size where it is given.
-AlphabetWordsQuery letters_words_query(
-    int32_t k, int64_t distance, const LetterOptions& options,
-    const std::optional<int64_t>& size,
-    const std::optional<py::iterable>& exclude,
-    const std::optional<py::iterable>& include);
+WordsQuery letters_words_query(int32_t k, int64_t distance,
+                               const LetterOptions& options,
+                               const std::optional<int64_t>& size,
+                               const std::optional<py::iterable>& exclude,
+                               const std::optional<py::iterable>& include);
 
 // The metric of this name; QueryError for a name of none.
 WordMetric metric_named(const std::string& name);

@@ -258,11 +258,15 @@ int32_t distance_of(int64_t distance) {
   return static_cast<int32_t>(distance);
 }
 
+int32_t bits_size_of(int64_t size) {
+  check_size(size);
+  return static_cast<int32_t>(size);
+}
+
 SearchSpace space_of(int64_t size, int64_t distance,
                      const SpaceLimits& limits) {
-  check_size(size);
   return SearchSpace(
-      params_for(limits, static_cast<int32_t>(size), distance_of(distance)));
+      params_for(limits, bits_size_of(size), distance_of(distance)));
 }
 
 std::optional<BestEffort> effort_of(bool best, double effort,

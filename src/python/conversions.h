@@ -81,6 +81,9 @@ py::object int_or_none(const std::optional<int64_t>& value);
 // A distance within 32 bits, or a ValueError.
 int32_t distance_of(int64_t distance);
 
+// A size of bits, checked.
+int32_t bits_size_of(int64_t size);
+
 // The space of one size and distance, checked.
 SearchSpace space_of(int64_t size, int64_t distance, const SpaceLimits& limits);
 

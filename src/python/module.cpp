@@ -64,17 +64,16 @@ PYBIND11_MODULE(hamming_codes, m) {
                            "'");
         }
         const auto how = effort_of(how_built == "best", effort, search_seed);
-        if (alphabet) {
-          if (how && !seed.is_none()) check_method(true, true);
-          return Code{letters_code(size, distance, letters, seed, exclude,
-                                   include, how, engine)};
-        }
-        const SearchSpace space =
-            space_of(size, distance, limits_of(exclude, weight, include));
-        const std::optional<int32_t> bits_seed = bits_seed_of(seed);
-        if (bits_seed) space.check_seed(*bits_seed);
+        if (how && !seed.is_none()) check_method(true, true);
+        CodeQuery query =
+            alphabet ? letters_code_query(size, distance, letters, seed,
+                                          exclude, include)
+                     : CodeQuery{bits_size_of(size), distance_of(distance),
+                                 limits_of(exclude, weight, include),
+                                 bits_seed_of(seed)};
+        query.best = how;
         return Code{without_gil([&](const QueryProgress& progress) {
-          return find_code({space, bits_seed, how}, engine, progress);
+          return find_code(query, engine, progress);
         })};
       },
       py::arg("size"), py::arg("distance"), py::kw_only(),
@@ -126,7 +125,7 @@ Returns a Code.)");
         const Engine engine = engine_of(isa, threads);
         const auto how = effort_of(best, effort, search_seed);
         if (alphabet) {
-          AlphabetWordsQuery query =
+          WordsQuery query =
               letters_words_query(k, distance, letters, size, exclude, include);
           query.best = how;
           query.balanced = balanced;
@@ -197,7 +196,7 @@ Returns a Code; raises ValueError when no size holds K words.)");
             values_of(distances, "distances", table_distances,
                       [](int64_t distance) { distance_of(distance); });
         const SpaceLimits limits =
-            alphabet ? SpaceLimits{} : limits_of(exclude, weight, include);
+            alphabet ? letters.limits() : limits_of(exclude, weight, include);
         py::list records;
         for (int64_t size : size_list) {
           for (int64_t distance : distance_list) {
@@ -205,10 +204,6 @@ Returns a Code; raises ValueError when no size holds K words.)");
             const int32_t d = distance_of(distance);
             const CodeTable table = without_gil([&](const QueryProgress&
                                                         progress) {
-              if (alphabet) {
-                return find_table({*alphabet, s, s, d, d, letters.rules(), how},
-                                  engine, progress);
-              }
               return find_table({s, s, d, d, limits, how}, engine, progress);
             });
             records.append(table_record(table, how.has_value()));

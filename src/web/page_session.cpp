@@ -120,17 +120,12 @@ int32_t size_field(std::string_view field, const std::string& text) {
                      [](int32_t size) { check_size(size, largest_page_size); });
 }
 
-// The space of a size and distance; start words that do not fit it are the
-// start field's fault.
-SearchSpace space_of(const SpaceLimits& limits, int32_t size,
-                     int32_t distance) {
-  try {
-    return SearchSpace(params_for(limits, size, distance));
-  } catch (const SearchError& e) {
-    const bool start = e.kind == SearchError::Kind::start_words;
-    const std::string field = start ? "include" : "size";
-    throw PageRefusal(field, label_of(field) + ": " + e.what());
-  }
+// A space that cannot be searched, by its field: start words that do not
+// fit it are the start field's fault, the rest the size's.
+PageRefusal space_refusal(const SearchError& e) {
+  const bool start = e.kind == SearchError::Kind::start_words;
+  const std::string field = start ? "include" : "size";
+  return PageRefusal(field, label_of(field) + ": " + e.what());
 }
 
 // A list's reading error, by the line the page shows: "Line 3: ...".
@@ -166,7 +161,7 @@ CheckedList checked_list(const PageQuestion& q,
 }
 
 // The code over an alphabet the form asks for.
-AlphabetCodeQuery alphabet_query_of(const PageQuestion& q) {
+CodeQuery alphabet_query_of(const PageQuestion& q) {
   read_field("alphabet", q.alphabet, [&](const std::string&) {
     check_alphabet(q.alphabet);
     return 0;
@@ -182,22 +177,22 @@ AlphabetCodeQuery alphabet_query_of(const PageQuestion& q) {
                           std::to_string(symbols) +
                           " symbols on this page: " + quoted(q.letters));
   }
-  AlphabetCodeQuery query{
-      q.alphabet, letters,
-      whole_field("alphabet-distance", q.alphabet_distance)};
+  CodeQuery query{letters,
+                  whole_field("alphabet-distance", q.alphabet_distance),
+                  SpaceLimits{.alphabet = q.alphabet}};
+  DnaRules& dna = query.limits.dna;
   if (!q.gc.empty()) {
     const ShareRange share = read_field(
         "gc", q.gc,
         [&](const std::string& label) { return share_range(q.gc, label); });
-    query.dna.gc =
-        GcWindow{static_cast<int32_t>(share.range.first),
-                 static_cast<int32_t>(share.range.last), share.percent};
+    dna.gc = GcWindow{static_cast<int32_t>(share.range.first),
+                      static_cast<int32_t>(share.range.last), share.percent};
   }
-  if (!q.max_run.empty()) query.dna.max_run = whole_field("max-run", q.max_run);
-  query.dna.reverse_complement = q.reverse_complement;
+  if (!q.max_run.empty()) dna.max_run = whole_field("max-run", q.max_run);
+  dna.reverse_complement = q.reverse_complement;
   // A rule the alphabet or the length breaks, by the field it is about.
   try {
-    check_dna_rules(q.alphabet, query.dna, letters);
+    check_dna_rules(q.alphabet, dna, letters);
   } catch (const RuleError& e) {
     const std::string field = e.field == Field::gc        ? "gc"
                               : e.field == Field::max_run ? "max-run"
@@ -231,10 +226,13 @@ void PageSession::ask(const PageQuestion& q) {
     if (q.mode == "code") {
       const int32_t size = size_field("size", q.size);
       const int32_t distance = whole_field("distance", q.distance);
-      const SpaceLimits limits = limits_of(q);
-      const std::optional<BestEffort> best = effort_of(q);
-      code_ = find_code({space_of(limits, size, distance), std::nullopt, best},
-                        engine_, told);
+      try {
+        code_ = find_code(
+            {size, distance, limits_of(q), std::nullopt, effort_of(q)}, engine_,
+            told);
+      } catch (const SearchError& e) {
+        throw space_refusal(e);
+      }
     } else if (q.mode == "words") {
       const int32_t count = whole_field(
           "count", q.count, [](int32_t value) { check_word_count(value); });
@@ -316,14 +314,13 @@ void PageSession::ask(const PageQuestion& q) {
                            });
       check_ = checked_list(q, BitListWords{word_size, reading}, engine_, told);
     } else if (q.mode == "alphabet" && !q.alphabet_count.empty()) {
-      const AlphabetCodeQuery code = alphabet_query_of(q);
-      AlphabetWordsQuery query{
-          code.alphabet,
+      const CodeQuery code = alphabet_query_of(q);
+      WordsQuery query{
           whole_field("alphabet-count", q.alphabet_count,
                       [](int32_t value) { check_word_count(value); }),
-          code.distance, code.dna};
-      query.shortest = code.length;
-      query.longest = code.length;
+          code.distance, code.limits};
+      query.smallest_size = code.size;
+      query.largest_size = code.size;
       query.best = effort_of(q);
       query.balanced = q.alphabet_balanced;
       code_ = find_words(query, engine_, told);
@@ -333,7 +330,7 @@ void PageSession::ask(const PageQuestion& q) {
             "alphabet-balanced",
             label_of("alphabet-balanced") + " goes with the words wanted (K)");
       }
-      AlphabetCodeQuery query = alphabet_query_of(q);
+      CodeQuery query = alphabet_query_of(q);
       query.best = effort_of(q);
       code_ = find_code(query, engine_, told);
     } else {

@@ -43,6 +43,15 @@ SweepProgress sweep_progress(const QueryProgress& progress,
   return progress ? progress(step) : SweepProgress{};
 }
 
+// A weight counts the 1 bits of words of bits.
+void check_limits_of_letters(const SpaceLimits& limits) {
+  if (limits.weight) {
+    throw QueryError(
+        "a weight counts the 1 bits of words of bits: it does not go with an "
+        "alphabet");
+  }
+}
+
 // The space of `length` letters under the rules, without the excluded
 // words (ascending).
 AlphabetSpace limited_space(const std::string& alphabet,
@@ -87,15 +96,15 @@ AlphabetSpaceSummary summary_of(const AlphabetSpace& space, const DnaRules& dna,
 
 }  // namespace
 
-AlphabetSpace alphabet_space(const AlphabetCodeQuery& query) {
-  check_alphabet(query.alphabet);
-  check_dna_rules(query.alphabet, query.dna, query.length);
-  check_gc_window_holds(query.dna, query.length);
-  return limited_space(query.alphabet,
-                       {static_cast<int32_t>(query.alphabet.size()),
-                        query.length, query.distance},
-                       query.dna, distinct_sorted(query.excluded),
-                       query.start_words);
+AlphabetSpace alphabet_space(const SpaceLimits& limits, int32_t length,
+                             int32_t distance) {
+  const std::string& alphabet = *limits.alphabet;
+  check_alphabet(alphabet);
+  check_dna_rules(alphabet, limits.dna, length);
+  check_gc_window_holds(limits.dna, length);
+  return limited_space(
+      alphabet, {static_cast<int32_t>(alphabet.size()), length, distance},
+      limits.dna, distinct_sorted(limits.excluded), limits.start_words);
 }
 
 namespace {
@@ -309,13 +318,16 @@ void improve(FoundCode& code, const AlphabetSpace& space,
 
 }  // namespace
 
-FoundCode find_code(const AlphabetCodeQuery& query, const Engine& engine,
-                    const QueryProgress& progress) {
-  const AlphabetSpace space = alphabet_space(query);
+FoundCode find_letters_code(const CodeQuery& query, const Engine& engine,
+                            const QueryProgress& progress) {
+  check_limits_of_letters(query.limits);
+  const std::string& alphabet = *query.limits.alphabet;
+  const AlphabetSpace space =
+      alphabet_space(query.limits, query.size, query.distance);
   if (query.seed && !space.is_seed(*query.seed)) {
     throw SearchError(
         SearchError::Kind::seed,
-        "seed " + alphabet_word(*query.seed, query.alphabet, query.length) +
+        "seed " + alphabet_word(*query.seed, alphabet, query.size) +
             " is no seed of this space (outside it, or nearer than the "
             "distance to a start word)");
   }
@@ -323,50 +335,52 @@ FoundCode find_code(const AlphabetCodeQuery& query, const Engine& engine,
       query.seed ? query.seed
                  : alphabet_sweep_summary(
                        space, engine, {.member_bound = member_bound(space)},
-                       sweep_progress(progress, {query.length, query.distance}))
+                       sweep_progress(progress, {query.size, query.distance}))
                        .best.seed;
-  FoundCode code = grown_code(space, query.alphabet, seed,
-                              query.seed.has_value(), std::nullopt);
+  FoundCode code =
+      grown_code(space, alphabet, seed, query.seed.has_value(), std::nullopt);
   if (query.best) {
     const auto known = KnownCodes::built_in().alphabet_size_of(
-        space.params().symbols, query.length, query.distance);
+        space.params().symbols, query.size, query.distance);
     int64_t goal = space.space_words();
     if (known && !space.constrained()) goal = std::min(goal, known->upper);
     improve(code, space, *query.best, goal,
-            sweep_progress(progress, {query.length, query.distance}));
+            sweep_progress(progress, {query.size, query.distance}));
   }
-  const std::vector<int32_t> excluded = distinct_sorted(query.excluded);
+  const std::vector<int32_t> excluded = distinct_sorted(query.limits.excluded);
   code.over_alphabet->space =
-      summary_of(space, query.dna,
+      summary_of(space, query.limits.dna,
                  static_cast<int32_t>(std::count_if(
                      excluded.begin(), excluded.end(),
                      [&](int32_t word) { return word < space.word_count(); })));
   code.known = KnownCodes::built_in().alphabet_size_of(
-      space.params().symbols, query.length, query.distance);
+      space.params().symbols, query.size, query.distance);
   if (!space.constrained()) raise_known_to_code(code);
   return code;
 }
 
-FoundCode find_words(const AlphabetWordsQuery& query, const Engine& engine,
-                     const QueryProgress& progress) {
-  check_alphabet(query.alphabet);
+FoundCode find_letters_words(const WordsQuery& query, const Engine& engine,
+                             const QueryProgress& progress) {
+  const SpaceLimits& limits = query.limits;
+  check_limits_of_letters(limits);
+  const std::string& alphabet = *limits.alphabet;
+  check_alphabet(alphabet);
   check_word_count(query.count);
-  const auto symbols = static_cast<int32_t>(query.alphabet.size());
+  const auto symbols = static_cast<int32_t>(alphabet.size());
   const int32_t longest =
-      std::min(longest_alphabet_size(symbols),
-               query.longest.value_or(longest_alphabet_size(symbols)));
-  const bool one_size = query.shortest == longest;
-  if (!one_size && (!query.excluded.empty() || !query.start_words.empty())) {
+      std::min(longest_alphabet_size(symbols), query.largest_size);
+  const bool one_size = query.smallest_size == longest;
+  if (!one_size && (!limits.excluded.empty() || !limits.start_words.empty())) {
     throw QueryError(
         "excluded and start words are words of one size: give the size");
   }
-  check_dna_rules(query.alphabet, query.dna, longest);
-  if (one_size) check_gc_window_holds(query.dna, longest);
-  const std::vector<int32_t> excluded = distinct_sorted(query.excluded);
-  for (int32_t size = query.shortest; size <= longest; ++size) {
+  check_dna_rules(alphabet, limits.dna, longest);
+  if (one_size) check_gc_window_holds(limits.dna, longest);
+  const std::vector<int32_t> excluded = distinct_sorted(limits.excluded);
+  for (int32_t size = query.smallest_size; size <= longest; ++size) {
     const AlphabetSpace space =
-        limited_space(query.alphabet, {symbols, size, query.distance},
-                      query.dna, excluded, query.start_words);
+        limited_space(alphabet, {symbols, size, query.distance}, limits.dna,
+                      excluded, limits.start_words);
     if (space.space_words() < query.count) continue;
     // No code of this size holds K words (the rules only take words away):
     // nothing to sweep.
@@ -385,8 +399,7 @@ FoundCode find_words(const AlphabetWordsQuery& query, const Engine& engine,
     } else if (!query.best) {
       continue;
     }
-    FoundCode code =
-        grown_code(space, query.alphabet, seed, false, std::nullopt);
+    FoundCode code = grown_code(space, alphabet, seed, false, std::nullopt);
     if (query.best) {
       improve(code, space, *query.best, query.count,
               sweep_progress(progress, {size, query.distance}));
@@ -398,22 +411,22 @@ FoundCode find_words(const AlphabetWordsQuery& query, const Engine& engine,
     const auto k = static_cast<std::size_t>(query.count);
     if (query.balanced) {
       const BalancedWords chosen = balanced_words(
-          code.members, query.start_words, k, letter_uses(symbols, size));
+          code.members, limits.start_words, k, letter_uses(symbols, size));
       code.members = chosen.words;
       code.over_alphabet->letter_use = chosen.use;
     } else {
-      code.members = first_words(code.members, query.start_words, k);
+      code.members = first_words(code.members, limits.start_words, k);
     }
     code.actual_min_distance = smallest_distance(space, code.members);
     code.over_alphabet->space = summary_of(
-        space, query.dna,
+        space, limits.dna,
         static_cast<int32_t>(std::count_if(
             excluded.begin(), excluded.end(),
             [&](int32_t word) { return word < space.word_count(); })));
     const KnownCodes& known = KnownCodes::built_in();
     code.known = known.alphabet_size_of(symbols, size, query.distance);
     if (!space.constrained()) raise_known_to_code(code);
-    if (!query.dna.any() && excluded.empty() && size > 0) {
+    if (!limits.dna.any() && excluded.empty() && size > 0) {
       const auto fewer =
           known.alphabet_size_of(symbols, size - 1, query.distance);
       if (fewer && fewer->upper < query.count) {
@@ -429,17 +442,24 @@ FoundCode find_words(const AlphabetWordsQuery& query, const Engine& engine,
       " at distance " + std::to_string(query.distance) + " by this search");
 }
 
-CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
-                     const QueryProgress& progress) {
-  check_alphabet(query.alphabet);
+CodeTable find_letters_table(const TableQuery& query, const Engine& engine,
+                             const QueryProgress& progress) {
+  const SpaceLimits& limits = query.limits;
+  check_limits_of_letters(limits);
+  const std::string& alphabet = *limits.alphabet;
+  check_alphabet(alphabet);
+  if (!limits.excluded.empty() || !limits.start_words.empty()) {
+    throw QueryError(
+        "excluded and start words are words of one size: a table has many");
+  }
   check_distance_count(int64_t{query.last_distance} - query.first_distance + 1);
-  const auto symbols = static_cast<int32_t>(query.alphabet.size());
+  const auto symbols = static_cast<int32_t>(alphabet.size());
   // (Refused before any search where the longest size is too long.)
   alphabet_word_count(symbols, query.last_size);
-  check_dna_rules(query.alphabet, query.dna, query.last_size);
+  check_dna_rules(alphabet, limits.dna, query.last_size);
   CodeTable table{query.first_distance, query.last_distance, {}};
-  table.alphabet = query.alphabet;
-  table.dna = query.dna;
+  table.alphabet = alphabet;
+  table.dna = limits.dna;
   const int64_t cells =
       (int64_t{query.last_size} - query.first_size + 1) *
       (int64_t{query.last_distance} - query.first_distance + 1);
@@ -448,11 +468,11 @@ CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
     for (int64_t distance = query.first_distance;
          distance <= query.last_distance; ++distance) {
       const AlphabetSpace space = limited_space(
-          query.alphabet, {symbols, size, static_cast<int32_t>(distance)},
-          query.dna, {}, {});
+          alphabet, {symbols, size, static_cast<int32_t>(distance)}, limits.dna,
+          {}, {});
       // (A star against the bound where the space is every word only.)
       std::optional<KnownSize> known;
-      if (!query.dna.any()) {
+      if (!limits.dna.any()) {
         known = KnownCodes::built_in().alphabet_size_of(
             symbols, size, static_cast<int32_t>(distance));
       }
@@ -467,8 +487,8 @@ CodeTable find_table(const AlphabetTableQuery& query, const Engine& engine,
       if (query.best) {
         // The greedy code of the best seed, then the local search from it,
         // to the bound where one is known.
-        FoundCode code = grown_code(space, query.alphabet, entry.best->seed,
-                                    false, std::nullopt);
+        FoundCode code =
+            grown_code(space, alphabet, entry.best->seed, false, std::nullopt);
         int64_t goal = space.space_words();
         if (known) goal = std::min(goal, known->upper);
         improve(code, space, *query.best, goal,

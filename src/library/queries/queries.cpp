@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/queries/alphabet_codes.h"
 #include "library/queries/best_code.h"
 #include "library/queries/rules.h"
 
@@ -64,6 +65,13 @@ std::optional<SearchSpace> space_if_sound(SearchParams params) {
   } catch (const SearchError& e) {
     if (e.kind != SearchError::Kind::start_words) throw;
     return std::nullopt;
+  }
+}
+
+// DNA's rules are rules of letters.
+void check_limits_of_bits(const SpaceLimits& limits) {
+  if (limits.dna.any()) {
+    throw QueryError("DNA's rules go with the alphabet ACGT, not with bits");
   }
 }
 
@@ -195,7 +203,12 @@ BestCode find_best_count(const SearchSpace& space, const Engine& engine,
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
                     const QueryProgress& progress) {
   check_method(query.best.has_value(), query.seed.has_value());
-  const SearchSpace& space = query.space;
+  if (query.limits.alphabet) {
+    return find_letters_code(query, engine, progress);
+  }
+  check_limits_of_bits(query.limits);
+  const SearchSpace space(params_for(query.limits, query.size, query.distance));
+  if (query.seed) space.check_seed(*query.seed);
   FoundCode code{space.params(),
                  CodeOrigin::largest,
                  query.seed,
@@ -275,6 +288,10 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
                      const QueryProgress& progress) {
   const int32_t k = query.count;
   check_word_count(k);
+  if (query.limits.alphabet) {
+    return find_letters_words(query, engine, progress);
+  }
+  check_limits_of_bits(query.limits);
   check_balanced(query.balanced, query.limits.weight.has_value());
   const KnownCodes& known = KnownCodes::built_in();
   for (int32_t size = query.smallest_size; size <= query.largest_size; ++size) {
@@ -344,6 +361,10 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
 
 CodeTable find_table(const TableQuery& query, const Engine& engine,
                      const QueryProgress& progress) {
+  if (query.limits.alphabet) {
+    return find_letters_table(query, engine, progress);
+  }
+  check_limits_of_bits(query.limits);
   CodeTable table{query.first_distance, query.last_distance, {}};
   if (query.limits.weight && query.limits.excluded.empty() &&
       query.limits.start_words.empty()) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -16,13 +17,20 @@
 #include "library/bounds/best_count.h"
 #include "library/bounds/known_codes.h"
 #include "library/queries/results.h"
+#include "library/words/dna_rules.h"
 #include "library/words/errors.h"
 
-// The limits of a space, shared by every size and distance of a query.
+// The limits of a space, shared by every size and distance of a query: its
+// words are bits, or words over an alphabet of the user's symbols (DNA's
+// rules narrowing those of ACGT); some of them excluded, some the start of
+// every code. Words are numbers: of their bits, or base q of their letters.
 struct SpaceLimits {
-  std::vector<int32_t> excluded;  // ascending, each word once
-  std::optional<int32_t> weight;
-  std::vector<int32_t> start_words;  // in the order given
+  std::vector<int32_t> excluded = {};            // ascending, each word once
+  std::optional<int32_t> weight = std::nullopt;  // of words of bits
+  std::vector<int32_t> start_words = {};         // in the order given
+  // None: bits. Else 2 to 16 symbols in their order (check_alphabet).
+  std::optional<std::string> alphabet = std::nullopt;
+  DnaRules dna = {};  // with the alphabet ACGT
 };
 
 // Words first to last.
@@ -94,22 +102,28 @@ SeedSweep find_seed_counts(const SearchSpace& space, const Engine& engine,
 // those, never smaller than the greedy code, each checked before it is
 // returned (BrokenCode if it fails).
 struct CodeQuery {
-  SearchSpace space;
-  std::optional<int32_t> seed;  // a seed of the space (space.check_seed)
+  int32_t size;  // bits or letters a word
+  int32_t distance;
+  SpaceLimits limits = {};
+  std::optional<int32_t> seed = std::nullopt;
   std::optional<BestEffort> best = std::nullopt;  // not with a seed
 };
-// (RuleError for both a seed and `best`.)
+// (RuleError for both a seed and `best`; SearchError for a space that
+// cannot be searched, start words it cannot hold or a seed that is none
+// of it.)
 FoundCode find_code(const CodeQuery& query, const Engine& engine,
                     const QueryProgress& progress = {});
 
 // K words at the distance: the smallest size (from smallest_size up to
-// largest_size) at which some seed's code has K members, from the smallest
-// such seed; the start words first, then the smallest of the other members.
-// With `best`, the smallest size at which the best method builds K words.
-// `balanced` (words of one weight only) chooses the K words among all the
-// code's members so that every bit is used about equally often, and says
-// how evenly. Throws QueryError for a count below 1, NoAnswer when no size
-// holds it.
+// largest_size, or the longest the engine searches over the alphabet) at
+// which some seed's code has K members, from the smallest such seed; the
+// start words first, then the smallest of the other members. With `best`,
+// the smallest size at which the best method builds K words. `balanced`
+// chooses the K words among all the code's members so that every bit (words
+// of one weight only), or every letter at every position, is used about
+// equally often, and says how evenly. Throws QueryError for a count below
+// 1, and over an alphabet for excluded or start words unless the query has
+// one size; NoAnswer when no size holds it.
 struct WordsQuery {
   int32_t count;
   int32_t distance;
