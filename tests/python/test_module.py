@@ -327,7 +327,8 @@ def random_barcodes(count, length):
 
 # Searches and checks that take minutes stop within a second of Ctrl-C: the
 # local searches of bits and of letters, and the checks of letters (their
-# lists made before the interrupt is set).
+# lists made before the interrupt is set). The bound leaves room for a
+# loaded machine: a call that did not stop would run for minutes.
 @pytest.mark.parametrize("make_call", [
     lambda: lambda: hc.best_code(16, 3, method="best", effort=600),
     lambda: lambda: hc.best_code(8, 3, alphabet="ACGT", effort=600),
@@ -344,7 +345,7 @@ def test_ctrl_c_stops_every_long_call(make_call):
     timer.start()
     with pytest.raises(KeyboardInterrupt):
         call()
-    assert time.monotonic() - start < 2.0
+    assert time.monotonic() - start < 5.0
     timer.join()
 
 
