@@ -18,6 +18,7 @@
 #include "engine/sweep.h"
 #include "library/bounds/known_codes.h"
 #include "library/queries/alphabet_codes.h"
+#include "library/queries/queries.h"
 #include "reference/alphabet_reference.h"
 
 namespace {

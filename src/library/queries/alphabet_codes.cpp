@@ -7,7 +7,6 @@
 #include "engine/local_search.h"
 #include "library/bounds/known_codes.h"
 #include "library/constructions/linear_alphabet_codes.h"
-#include "library/queries/queries.h"
 #include "library/queries/rules.h"
 #include "support/printable.h"
 

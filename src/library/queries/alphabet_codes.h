@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "library/bounds/best_count.h"
 #include "library/bounds/known_codes.h"
-#include "library/queries/queries.h"
+#include "library/queries/query_records.h"
 #include "library/queries/results.h"
 #include "library/words/dna_rules.h"
 

@@ -144,3 +144,7 @@ struct CodeTable {
   std::optional<std::string> alphabet = std::nullopt;
   DnaRules dna = {};  // the rules every cell's words keep
 };
+
+// The best known size beside a code of the whole space it bounds (of bits
+// or letters): raised to the code where the code is larger.
+void raise_known_to_code(FoundCode& code);
