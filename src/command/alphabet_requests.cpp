@@ -9,8 +9,6 @@
 #include "library/queries/rules.h"
 #include "output/formats.h"
 
-namespace {
-
 // A code format for words over an alphabet: text, csv, json or fasta.
 CodeFormat alphabet_format_or_fail(const ParsedArgs& parsed) {
   const auto name = parsed.value("--format");
@@ -27,7 +25,7 @@ CodeFormat alphabet_format_or_fail(const ParsedArgs& parsed) {
 // --max-run R and --reverse-complement, checked against the longest size
 // searched; where that is the one size, a GC window must hold a count.
 DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
-                      int32_t longest, bool one_length = false) {
+                      int32_t longest, bool one_length) {
   DnaRules rules;
   for (const std::string_view option : dna_options) {
     if (parsed.has(option) && !is_dna_alphabet(alphabet)) {
@@ -56,65 +54,7 @@ DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
   return rules;
 }
 
-// Words of `length` letters and ranges of them, comma-separated
-// ("AAAA,ACGT-AGGG"), as ranges of their numbers.
-std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
-                                               std::string_view text,
-                                               const std::string& alphabet,
-                                               int32_t length) {
-  const auto word_of = [&](std::string_view item) {
-    const auto word = alphabet_word_number(item, alphabet, length);
-    if (!word) {
-      throw UsageError(std::string(option) + " needs words of " +
-                       std::to_string(length) + " symbols of " + alphabet +
-                       ": " + quoted(item));
-    }
-    return *word;
-  };
-  std::vector<WordRange> ranges;
-  for (const std::string_view item : comma_items(text)) {
-    const std::size_t dash = item.find('-');
-    if (dash == std::string_view::npos) {
-      const int32_t word = word_of(item);
-      ranges.push_back({word, word});
-      continue;
-    }
-    const int32_t first = word_of(item.substr(0, dash));
-    const int32_t last = word_of(item.substr(dash + 1));
-    if (last < first) {
-      throw UsageError(std::string(option) +
-                       " range runs backwards: " + quoted(item));
-    }
-    ranges.push_back({first, last});
-  }
-  return ranges;
-}
-
-// The words of --exclude, as a set.
-std::vector<int32_t> excluded_words_of(const ParsedArgs& parsed,
-                                       const std::string& alphabet,
-                                       int32_t length) {
-  const auto text = parsed.value("--exclude");
-  if (!text) return {};
-  return words_of_ranges(
-      alphabet_ranges_or_fail("--exclude", *text, alphabet, length));
-}
-
-// The words of --include, in the order given.
-std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
-                                    const std::string& alphabet,
-                                    int32_t length) {
-  std::vector<int32_t> words;
-  const auto text = parsed.value("--include");
-  if (!text) return words;
-  for (const WordRange& range :
-       alphabet_ranges_or_fail("--include", *text, alphabet, length)) {
-    for (int64_t word = range.first; word <= range.last; ++word) {
-      words.push_back(static_cast<int32_t>(word));
-    }
-  }
-  return words;
-}
+namespace {
 
 // A check of a list of words over an alphabet, by Hamming's or
 // Levenshtein's distance.

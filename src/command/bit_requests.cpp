@@ -10,19 +10,6 @@
 
 namespace {
 
-// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"); each
-// item quoted as given when it is negative.
-std::vector<WordRange> word_ranges_or_fail(std::string_view text,
-                                           std::string_view what, Field field) {
-  std::vector<WordRange> ranges;
-  for (const std::string_view item : comma_items(text)) {
-    const Range range = number_range(item, what);
-    obeyed(what, item, [&] { check_word(range.first, field); });
-    ranges.push_back({range.first, range.last});
-  }
-  return ranges;
-}
-
 void check_options_belong(const ParsedArgs& parsed, Mode mode) {
   const bool one_code = mode == Mode::code || mode == Mode::words;
   check_belongs(parsed, "--seed", mode == Mode::code,

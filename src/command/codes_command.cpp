@@ -301,6 +301,27 @@ class Runner {
     return 0;
   }
 
+  int operator()(const SubsetRequest& request) {
+    std::ifstream opened;
+    std::istream& in = list_stream(request.file, opened);
+    const std::string name = list_name(request.file);
+    ReadList list;
+    try {
+      list = read_list(in, name, request.reading);
+    } catch (const EmptyWordList&) {
+      // (Nothing to choose from: the argument is at fault.)
+      throw UsageError("--from " + name + ": no words");
+    }
+    SubsetQuery query = request.query;
+    query.limits = subset_limits(request, list);
+    query.list = name;
+    const FoundCode code =
+        with_progress(setup_, [&](const QueryProgress& progress) {
+          return find_subset(list, query, setup_.engine, progress);
+        });
+    return written(code, request);
+  }
+
   int operator()(const CheckRequest& request) {
     std::ifstream opened;
     std::istream& in = list_stream(request.file, opened);

@@ -39,6 +39,7 @@ Request parse_request(const std::vector<std::string>& args,
   const ParsedArgs parsed = parse_args(args, option_rules);
   if (parsed.has("--version")) return VersionRequest{};
   if (parsed.has("--help")) return HelpRequest{};
+  if (parsed.has("--from")) return subset_request(parsed);
   const Mode mode = mode_of(parsed);
   const bool with_codes = parsed.has("--codes");
   if (with_codes &&

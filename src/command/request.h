@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/checks/list_check.h"
+#include "library/queries/list_subsets.h"
 #include "library/queries/queries.h"
 #include "output/check_report.h"
 #include "output/code_writer.h"
@@ -57,8 +58,26 @@ struct CheckRequest {
   CheckFormat format;
 };
 
-using Request = std::variant<HelpRequest, VersionRequest, CodeRequest,
-                             WordsRequest, TableRequest, CheckRequest>;
+// The largest subset of a list (or K words of it) at a distance: the list
+// read as a check reads it, its --exclude and --include words as typed
+// (words of the list's length: read with the list, by subset_limits).
+struct SubsetRequest {
+  std::string file;  // "-" for standard input
+  CheckQuery reading;
+  SubsetQuery query;
+  std::optional<std::string> excluded = std::nullopt;
+  std::optional<std::string> included = std::nullopt;
+  CodeFormat format = CodeFormat::text;
+  std::string name = "code";
+};
+
+// The request's limits over the list read: its DNA rules, and its excluded
+// and start words, of the list's length (UsageError for one that is not).
+SpaceLimits subset_limits(const SubsetRequest& request, const ReadList& list);
+
+using Request =
+    std::variant<HelpRequest, VersionRequest, CodeRequest, WordsRequest,
+                 TableRequest, CheckRequest, SubsetRequest>;
 
 // Whether the arguments ask for --help or --version alone, which answer
 // whatever the engine settings are.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/queries/alphabet_codes.h"
 #include "library/queries/rules.h"
 #include "output/formats.h"
 
@@ -32,6 +33,7 @@ const std::vector<OptionRule> option_rules = {
     {"--metric", true},
     {"--codes", false},
     {"--column", true},
+    {"--from", true},
 };
 
 namespace {
@@ -176,4 +178,77 @@ void check_operand_count(const std::vector<std::string>& operands, Mode mode) {
         : mode == Mode::words ? "--words needs K and DISTANCE (see --help)"
                               : "expected SIZE and DISTANCE (see --help)");
   }
+}
+
+// Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"); each
+// item quoted as given when it is negative.
+std::vector<WordRange> word_ranges_or_fail(std::string_view text,
+                                           std::string_view what, Field field) {
+  std::vector<WordRange> ranges;
+  for (const std::string_view item : comma_items(text)) {
+    const Range range = number_range(item, what);
+    obeyed(what, item, [&] { check_word(range.first, field); });
+    ranges.push_back({range.first, range.last});
+  }
+  return ranges;
+}
+
+// Words of `length` letters and ranges of them, comma-separated
+// ("AAAA,ACGT-AGGG"), as ranges of their numbers.
+std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
+                                               std::string_view text,
+                                               const std::string& alphabet,
+                                               int32_t length) {
+  const auto word_of = [&](std::string_view item) {
+    const auto word = alphabet_word_number(item, alphabet, length);
+    if (!word) {
+      throw UsageError(std::string(option) + " needs words of " +
+                       std::to_string(length) + " symbols of " + alphabet +
+                       ": " + quoted(item));
+    }
+    return *word;
+  };
+  std::vector<WordRange> ranges;
+  for (const std::string_view item : comma_items(text)) {
+    const std::size_t dash = item.find('-');
+    if (dash == std::string_view::npos) {
+      const int32_t word = word_of(item);
+      ranges.push_back({word, word});
+      continue;
+    }
+    const int32_t first = word_of(item.substr(0, dash));
+    const int32_t last = word_of(item.substr(dash + 1));
+    if (last < first) {
+      throw UsageError(std::string(option) +
+                       " range runs backwards: " + quoted(item));
+    }
+    ranges.push_back({first, last});
+  }
+  return ranges;
+}
+
+// The words of --exclude, as a set.
+std::vector<int32_t> excluded_words_of(const ParsedArgs& parsed,
+                                       const std::string& alphabet,
+                                       int32_t length) {
+  const auto text = parsed.value("--exclude");
+  if (!text) return {};
+  return words_of_ranges(
+      alphabet_ranges_or_fail("--exclude", *text, alphabet, length));
+}
+
+// The words of --include, in the order given.
+std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
+                                    const std::string& alphabet,
+                                    int32_t length) {
+  std::vector<int32_t> words;
+  const auto text = parsed.value("--include");
+  if (!text) return words;
+  for (const WordRange& range :
+       alphabet_ranges_or_fail("--include", *text, alphabet, length)) {
+    for (int64_t word = range.first; word <= range.last; ++word) {
+      words.push_back(static_cast<int32_t>(word));
+    }
+  }
+  return words;
 }

@@ -83,7 +83,39 @@ std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed);
 // and DISTANCE(S).
 void check_operand_count(const std::vector<std::string>& operands, Mode mode);
 
+// Words of bits and ranges of them, comma-separated ("0,255", "0x00-0x0f");
+// each item quoted as given when it is negative.
+std::vector<WordRange> word_ranges_or_fail(std::string_view text,
+                                           std::string_view what, Field field);
+
+// Words of `length` letters and ranges of them, comma-separated
+// ("AAAA,ACGT-AGGG"), as ranges of their numbers.
+std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
+                                               std::string_view text,
+                                               const std::string& alphabet,
+                                               int32_t length);
+
+// The words of --exclude (as a set) and of --include (in the order given)
+// over an alphabet, `length` letters each.
+std::vector<int32_t> excluded_words_of(const ParsedArgs& parsed,
+                                       const std::string& alphabet,
+                                       int32_t length);
+std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
+                                    const std::string& alphabet,
+                                    int32_t length);
+
+// A code format for words over an alphabet: text, csv, json or fasta.
+CodeFormat alphabet_format_or_fail(const ParsedArgs& parsed);
+
+// DNA's rules as given: --gc MIN-MAX (counts, or percentages with a %),
+// --max-run R and --reverse-complement, checked against the longest size
+// searched; where that is the one size, a GC window must hold a count.
+DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
+                      int32_t longest, bool one_length = false);
+
 // The request of each kind of word, once the mode is known.
 Request bits_request(const ParsedArgs& parsed, Mode mode, int32_t largest_size);
 Request alphabet_request(const ParsedArgs& parsed, Mode mode,
                          int32_t largest_size);
+// A subset of a list (--from), of bits or letters.
+Request subset_request(const ParsedArgs& parsed);

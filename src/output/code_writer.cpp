@@ -140,6 +140,51 @@ std::string members_text(int64_t count) {
   return std::to_string(count) + (count == 1 ? " member" : " members");
 }
 
+// A member's name where its list names it; "" otherwise.
+std::string name_of(const FoundCode& code, std::size_t member) {
+  if (!code.from_list || member >= code.from_list->names.size()) return "";
+  return code.from_list->names[member];
+}
+
+bool has_names(const FoundCode& code) {
+  return code.from_list && !code.from_list->names.empty();
+}
+
+// " NAME" after a member's line of text, where it has one.
+std::string name_after(const FoundCode& code, std::size_t member) {
+  const std::string name = name_of(code, member);
+  return name.empty() ? "" : " " + name;
+}
+
+// The list a subset was taken from: "list barcodes.csv: 384 words, 380 in
+// the space".
+std::string list_line(const ListFacts& list) {
+  return "list " + list.list + ": " + std::to_string(list.list_words) +
+         (list.list_words == 1 ? " word, " : " words, ") +
+         std::to_string(list.space_words) + " in the space";
+}
+
+// The list's fields of a JSON answer.
+std::string list_json(const FoundCode& code) {
+  if (!code.from_list) return "";
+  const ListFacts& list = *code.from_list;
+  std::string fields =
+      ", \"list\": " + json_string(list.list) +
+      ", \"list_words\": " + std::to_string(list.list_words) +
+      ", \"list_space_words\": " + std::to_string(list.space_words);
+  if (!list.names.empty()) {
+    fields += ", \"names\": [";
+    for (std::size_t i = 0; i < list.names.size(); ++i) {
+      fields += (i > 0 ? ", " : "") + json_string(list.names[i]);
+    }
+    fields += "]";
+  }
+  if (list.proven) {
+    fields += std::string(", \"proven\": ") + (*list.proven ? "true" : "false");
+  }
+  return fields;
+}
+
 // Without a seed and without start words the space holds no word at all
 // (a built code has no seed, but members).
 bool space_is_empty(const FoundCode& code) {
@@ -176,6 +221,7 @@ std::string fewest_text(const FoundCode& code) {
 void write_text(const FoundCode& code, std::ostream& out) {
   const int32_t size = code.params.size;
   out << heading(code) << '\n';
+  if (code.from_list) out << list_line(*code.from_list) << '\n';
   switch (code.origin) {
     case CodeOrigin::largest:
       if (code.built_by) {
@@ -227,8 +273,10 @@ void write_text(const FoundCode& code, std::ostream& out) {
         << known_size_text(*code.shortest_known, n, code.params.distance)
         << '\n';
   }
-  for (int32_t m : code.members) {
-    out << binary_text(static_cast<uint64_t>(m), size) << ' ' << m << '\n';
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    const int32_t m = code.members[i];
+    out << binary_text(static_cast<uint64_t>(m), size) << ' ' << m
+        << name_after(code, i) << '\n';
   }
   const std::optional<int32_t>& actual = code.actual_min_distance;
   out << "actual minimum distance: ";
@@ -241,11 +289,13 @@ void write_text(const FoundCode& code, std::ostream& out) {
 }
 
 void write_csv(const FoundCode& code, std::ostream& out) {
-  out << "index,binary,value\n";
+  out << "index,binary,value" << (has_names(code) ? ",name\n" : "\n");
   for (std::size_t i = 0; i < code.members.size(); ++i) {
     out << i << ','
         << binary_text(static_cast<uint64_t>(code.members[i]), code.params.size)
-        << ',' << code.members[i] << '\n';
+        << ',' << code.members[i];
+    if (has_names(code)) out << ',' << csv_field(name_of(code, i));
+    out << '\n';
   }
 }
 
@@ -282,7 +332,7 @@ void write_json(const FoundCode& code, std::ostream& out) {
     out << ", \"bit_use_fewest\": " << code.bit_use->fewest
         << ", \"bit_use_most\": " << code.bit_use->most;
   }
-  out << known_json(code.known) << "}\n";
+  out << known_json(code.known) << list_json(code) << "}\n";
 }
 
 // Upper case, as include guards are.
@@ -402,12 +452,16 @@ std::optional<std::string> identifier_problem(std::string_view name) {
 
 namespace {
 
-// Each word as a sequence record: ">NAME_1", then the word.
+// Each word as a sequence record: ">NAME_1" (or the word's own name from
+// its list), then the word.
 template <typename Word>
-void write_fasta(const std::vector<int32_t>& members, const std::string& name,
-                 Word word, std::ostream& out) {
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    out << '>' << name << '_' << i + 1 << '\n' << word(members[i]) << '\n';
+void write_fasta(const FoundCode& code, const std::string& name, Word word,
+                 std::ostream& out) {
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    const std::string own = name_of(code, i);
+    out << '>' << (own.empty() ? name + '_' + std::to_string(i + 1) : own)
+        << '\n'
+        << word(code.members[i]) << '\n';
   }
 }
 
@@ -421,7 +475,7 @@ void write_bits_code(const FoundCode& code, CodeFormat format,
   switch (format) {
     case CodeFormat::fasta:
       return write_fasta(
-          code.members, name,
+          code, name,
           [&](int32_t word) {
             return binary_text(static_cast<uint64_t>(word), code.params.size);
           },
@@ -495,13 +549,15 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
                      : std::string("the start words alone (no seed fits)");
   };
   if (format == CodeFormat::fasta) {
-    return write_fasta(code.members, name, word, out);
+    return write_fasta(code, name, word, out);
   }
   if (format == CodeFormat::csv) {
-    out << "index,word,value\n";
+    out << "index,word,value" << (has_names(code) ? ",name\n" : "\n");
     for (std::size_t i = 0; i < code.members.size(); ++i) {
       out << i << ',' << csv_field(word(code.members[i])) << ','
-          << code.members[i] << '\n';
+          << code.members[i];
+      if (has_names(code)) out << ',' << csv_field(name_of(code, i));
+      out << '\n';
     }
     return;
   }
@@ -535,12 +591,14 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
         << ", \"reverse_complement\": "
         << (space.dna.reverse_complement ? "true" : "false");
     out << ", \"actual_min_distance\": "
-        << json_or_null(code.actual_min_distance) << "}\n";
+        << json_or_null(code.actual_min_distance) << list_json(code) << "}\n";
     return;
   }
   out << "codeword size " << length << ", minimum distance " << distance
       << ", alphabet " << letters.alphabet << space_limits_text(code) << '\n';
-  if (letters.space.limited()) {
+  if (code.from_list) {
+    out << list_line(*code.from_list) << '\n';
+  } else if (letters.space.limited()) {
     out << "space: " << letters.space.space_words << " of "
         << letters.space.all_words << " words\n";
   }
@@ -593,8 +651,9 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
       out << greedy_below_known << '\n';
     }
   }
-  for (int32_t member : code.members) {
-    out << word(member) << ' ' << member << '\n';
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    out << word(code.members[i]) << ' ' << code.members[i]
+        << name_after(code, i) << '\n';
   }
   out << "actual minimum distance: ";
   if (code.actual_min_distance) {

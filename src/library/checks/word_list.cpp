@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "support/magnitude.h"
 #include "support/printable.h"
@@ -38,6 +41,16 @@ constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 int next_char(std::streambuf& buffer, std::string_view name) {
   try {
     return buffer.sbumpc();
+  } catch (const std::ios_base::failure& failure) {
+    throw WordListReadError(std::string(name) +
+                            ": read error: " + read_error_text(failure));
+  }
+}
+
+// The next character, left to read; eof at the end.
+int peek_char(std::streambuf& buffer, std::string_view name) {
+  try {
+    return buffer.sgetc();
   } catch (const std::ios_base::failure& failure) {
     throw WordListReadError(std::string(name) +
                             ": read error: " + read_error_text(failure));
@@ -322,6 +335,130 @@ class ListBuilder {
   std::string_view word_name_;  // the name of the word being added
 };
 
+// The tool's own answers read back: a JSON answer's members (and names),
+// a text answer's member lines ("WORD VALUE" and the name, if any).
+
+// An answer in JSON is one object; this much of it at most.
+constexpr std::size_t longest_json_answer = std::size_t{1} << 28;
+
+// The values of the array named `key` ("members": [...]) of a JSON answer:
+// strings unescaped, numbers as written; nothing where there is none.
+std::optional<std::vector<std::string>> json_array(std::string_view json,
+                                                   std::string_view key,
+                                                   std::string_view name) {
+  std::string quoted_key(1, '"');
+  quoted_key.append(key).push_back('"');
+  std::size_t at = json.find(quoted_key);
+  if (at == std::string_view::npos) return std::nullopt;
+  const auto fail = [&](const std::string& problem) {
+    return WordListError(std::string(name) + ": " + problem + " in the " +
+                         std::string(key) + " of a JSON answer");
+  };
+  const auto skip_blanks = [&] {
+    while (at < json.size() && (is_blank(json[at]) || json[at] == '\n')) {
+      ++at;
+    }
+  };
+  at += quoted_key.size();
+  skip_blanks();
+  if (at >= json.size() || json[at] != ':') throw fail("no ':'");
+  ++at;
+  skip_blanks();
+  if (at >= json.size() || json[at] != '[') throw fail("no array");
+  ++at;
+  std::vector<std::string> values;
+  for (skip_blanks(); at < json.size() && json[at] != ']'; skip_blanks()) {
+    std::string value;
+    if (json[at] == '"') {
+      for (++at; at < json.size() && json[at] != '"'; ++at) {
+        if (json[at] != '\\') {
+          value.push_back(json[at]);
+          continue;
+        }
+        if (++at >= json.size()) break;
+        const char escaped = json[at];
+        if (escaped == 'u' && at + 4 < json.size()) {
+          const std::string_view hex = json.substr(at + 1, 4);
+          int code = 0;
+          const auto read =
+              std::from_chars(hex.data(), hex.data() + 4, code, 16);
+          if (read.ptr != hex.data() + 4) throw fail("a broken escape");
+          if (code > 0x7f) throw fail("a character past ASCII");
+          value.push_back(static_cast<char>(code));
+          at += 4;
+        } else {
+          const std::string_view from = "\"\\/bfnrt";
+          const std::string_view to = "\"\\/\b\f\n\r\t";
+          const std::size_t which = from.find(escaped);
+          if (which == std::string_view::npos) throw fail("a broken escape");
+          value.push_back(to[which]);
+        }
+      }
+      if (at >= json.size()) throw fail("an unended string");
+      ++at;
+    } else {
+      while (at < json.size() && json[at] != ',' && json[at] != ']' &&
+             !is_blank(json[at]) && json[at] != '\n') {
+        value.push_back(json[at++]);
+      }
+    }
+    values.push_back(std::move(value));
+    skip_blanks();
+    if (at < json.size() && json[at] == ',') ++at;
+  }
+  if (at >= json.size()) throw fail("an unended array");
+  return values;
+}
+
+// A JSON answer of this tool, from its first character: its members, each
+// with its name where it has one, all on the answer's line.
+void take_json_answer(std::streambuf& buffer, std::string_view name,
+                      const std::function<void(const ListedWord&)>& take) {
+  std::string json;
+  for (int c = next_char(buffer, name); c != std::char_traits<char>::eof();
+       c = next_char(buffer, name)) {
+    if (json.size() == longest_json_answer) {
+      throw WordListError(std::string(name) + ": a JSON answer longer than " +
+                          std::to_string(longest_json_answer) + " bytes");
+    }
+    json.push_back(static_cast<char>(c));
+  }
+  const auto members = json_array(json, "members", name);
+  if (!members) {
+    throw WordListError(std::string(name) +
+                        ": a JSON object without \"members\"");
+  }
+  const std::vector<std::string> names =
+      json_array(json, "names", name).value_or(std::vector<std::string>{});
+  for (std::size_t i = 0; i < members->size(); ++i) {
+    take({(*members)[i], 1, i < names.size() ? names[i] : std::string_view()});
+  }
+}
+
+// A member's line of a text answer: its word, its number, then its name
+// where it has one.
+std::optional<ListedWord> answer_member(std::string_view line, int64_t number) {
+  const std::size_t space = line.find(' ');
+  if (space == 0 || space == std::string_view::npos) return std::nullopt;
+  const std::size_t value_end = line.find(' ', space + 1);
+  const std::string_view value = line.substr(
+      space + 1, value_end == std::string_view::npos ? std::string_view::npos
+                                                     : value_end - space - 1);
+  if (value.empty() ||
+      value.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return ListedWord{line.substr(0, space), number,
+                    value_end == std::string_view::npos
+                        ? std::string_view()
+                        : line.substr(value_end + 1)};
+}
+
+// The first line of every text answer of a code.
+constexpr std::string_view text_answer_start = "codeword size ";
+// The line after its members.
+constexpr std::string_view text_answer_end = "actual minimum distance:";
+
 }  // namespace
 
 int64_t WordList::line_of(std::size_t index) const {
@@ -371,6 +508,13 @@ void for_each_list_word(
   };
   bool first_content = true;
   std::optional<SheetColumns> sheet;
+  if (peek_char(buffer, name) == '{') {
+    return take_json_answer(buffer, name, take);
+  }
+  // Within a text answer: the lines that may be its members, kept until the
+  // line after them says so.
+  bool text_answer = false;
+  std::vector<std::tuple<std::string, int64_t, std::string>> members;
   for (int64_t number = 1; read_line(buffer, text, name, number); ++number) {
     std::string_view line = text;
     if (number == 1 &&
@@ -378,6 +522,21 @@ void for_each_list_word(
       line.remove_prefix(byte_order_mark.size());
     }
     const bool blank = std::all_of(line.begin(), line.end(), is_blank);
+    if (first_content &&
+        line.substr(0, text_answer_start.size()) == text_answer_start) {
+      first_content = false;
+      text_answer = true;
+      continue;
+    }
+    if (text_answer) {
+      if (line.substr(0, text_answer_end.size()) == text_answer_end) break;
+      if (const auto member = answer_member(line, number)) {
+        members.emplace_back(member->word, number, member->name);
+      } else {
+        members.clear();
+      }
+      continue;
+    }
     if (first_content && !blank) {
       first_content = false;
       if (line.find_first_of(",\t") != std::string_view::npos &&
@@ -437,6 +596,9 @@ void for_each_list_word(
     record.append(*word);
   }
   end_record();
+  for (const auto& [word, number, member_name] : members) {
+    take({word, number, member_name});
+  }
   if (column && !sheet) {
     throw WordListError(std::string(name) + ": no header to find the column " +
                         shown(*column) +

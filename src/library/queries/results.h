@@ -26,6 +26,7 @@ enum class BuildMethod {
   greedy,        // the greedy pass from a seed
   construction,  // a known construction and the codes derived from it
   local_search,  // swaps and shakes from the larger of those
+  exact,         // a search through every subset of a list, or part of it
 };
 
 // "greedy", "construction", "local search".
@@ -37,6 +38,8 @@ inline std::string_view method_name(BuildMethod method) {
       return "construction";
     case BuildMethod::local_search:
       return "local search";
+    case BuildMethod::exact:
+      return "exact search";
   }
   return "";
 }
@@ -82,14 +85,26 @@ struct AlphabetFacts {
   std::optional<BitUse> letter_use = std::nullopt;
 };
 
+// For a subset of a list: the list, how many of its words the space kept,
+// each shown member's name ("" for none; empty where the list names none),
+// and with the best method whether no larger subset exists.
+struct ListFacts {
+  std::string list;
+  int64_t list_words = 0;
+  int64_t space_words = 0;
+  std::vector<std::string> names = {};
+  std::optional<bool> proven = std::nullopt;
+};
+
 // A code of bits, or of words over an alphabet (over_alphabet; params then
 // hold the length in letters and the distance alone).
 struct FoundCode {
   SearchParams params;
   CodeOrigin origin;
-  std::optional<int32_t> seed;   // none: the start words grown alone
-  int32_t code_size;             // members of the whole code grown
-  std::vector<int32_t> members;  // those shown, ascending
+  std::optional<int32_t> seed;  // none: the start words grown alone
+  int32_t code_size;            // members of the whole code grown
+  std::vector<int32_t>
+      members;  // those shown, ascending (a list's: in its order)
   // The smallest distance between two shown members; none below two.
   std::optional<int32_t> actual_min_distance;
   std::optional<int32_t> words_asked = std::nullopt;  // K of a words query
@@ -108,6 +123,7 @@ struct FoundCode {
   // For balanced words: how many of them use the least and most used bit.
   std::optional<BitUse> bit_use = std::nullopt;
   std::optional<AlphabetFacts> over_alphabet = std::nullopt;
+  std::optional<ListFacts> from_list = std::nullopt;
 };
 
 // One size and distance of a table.
