@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <functional>
 #include <mutex>
+#include <queue>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -336,38 +339,112 @@ class Pass {
   std::vector<uint64_t> base_;
 };
 
+// A seed's code as it differs from the pass without a seed: a word joins
+// where no earlier neighbour is a member (the seed always, its neighbours
+// never), so only the seed and its neighbours decide again at first, and a
+// word that decides otherwise makes its later neighbours decide again, in
+// the list's order. Most seeds change a few words of a long list.
+class SeedChanges {
+ public:
+  SeedChanges(const Conflicts& conflicts, const std::vector<bool>& plain)
+      : conflicts_(conflicts),
+        plain_(plain),
+        now_(plain.size(), -1),
+        queued_(plain.size(), false),
+        near_seed_(plain.size(), false) {}
+
+  // The members the seed's code has beyond the plain pass's (or fewer).
+  int32_t gained(int32_t seed) {
+    int32_t gain = 0;
+    push(seed);
+    for (const int32_t u : neighbours(seed)) {
+      near_seed_[static_cast<std::size_t>(u)] = true;
+      push(u);
+    }
+    while (!dirty_.empty()) {
+      const int32_t w = dirty_.top();
+      dirty_.pop();
+      const auto at = static_cast<std::size_t>(w);
+      bool joins = w == seed;
+      if (!joins && !conflicts_.blocked[at] && !near_seed_[at]) {
+        joins = std::none_of(neighbours(w).begin(), neighbours(w).end(),
+                             [&](int32_t u) { return u < w && member(u); });
+      }
+      if (joins == member(w)) continue;
+      now_[at] = joins ? 1 : 0;
+      gain += joins ? 1 : -1;
+      for (const int32_t u : neighbours(w)) {
+        if (u > w) push(u);
+      }
+    }
+    for (const int32_t w : touched_) {
+      const auto at = static_cast<std::size_t>(w);
+      now_[at] = -1;
+      queued_[at] = false;
+      near_seed_[at] = false;
+    }
+    touched_.clear();
+    return gain;
+  }
+
+ private:
+  std::span<const int32_t> neighbours(int32_t w) const {
+    const auto at = static_cast<std::size_t>(w);
+    return {conflicts_.to.data() + conflicts_.first[at],
+            static_cast<std::size_t>(conflicts_.first[at + 1] -
+                                     conflicts_.first[at])};
+  }
+  bool member(int32_t w) const {
+    const int8_t now = now_[static_cast<std::size_t>(w)];
+    return now >= 0 ? now == 1 : plain_[static_cast<std::size_t>(w)];
+  }
+  void push(int32_t w) {
+    const auto at = static_cast<std::size_t>(w);
+    if (queued_[at]) return;
+    queued_[at] = true;
+    touched_.push_back(w);
+    dirty_.push(w);
+  }
+
+  const Conflicts& conflicts_;
+  const std::vector<bool>& plain_;
+  std::vector<int8_t> now_;  // -1: as in the plain pass
+  std::vector<bool> queued_;
+  std::vector<bool> near_seed_;
+  std::vector<int32_t> touched_;
+  std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> dirty_;
+};
+
 // Every seed's member count (the start words with it; 0 for a word that is
-// no seed): the words of the pass without a seed reach its count alone, as
-// a seed among them grows the same code.
+// no seed), from the pass without a seed and each seed's changes to it.
 std::vector<int32_t> seed_counts(const Conflicts& conflicts, int32_t starts,
                                  const Engine& engine, StoppingProgress& told) {
   const std::size_t n = conflicts.blocked.size();
-  const Pass pass(conflicts);
-  std::vector<int32_t> counts(n, 0);
+  std::vector<bool> plain(n, false);
+  int32_t plain_count = 0;
   std::vector<uint64_t> closed;
-  std::vector<int32_t> plain;
-  pass.run(std::nullopt, closed, [&](int32_t i) { plain.push_back(i); });
-  for (const int32_t i : plain) {
-    counts[static_cast<std::size_t>(i)] =
-        starts + static_cast<int32_t>(plain.size());
-  }
+  Pass(conflicts).run(std::nullopt, closed, [&](int32_t i) {
+    plain[static_cast<std::size_t>(i)] = true;
+    ++plain_count;
+  });
+  std::vector<int32_t> counts(n, 0);
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
+  constexpr std::size_t seeds_per_share = 1024;
   run_on_threads(static_cast<std::size_t>(std::max(engine.workers, 1)),
                  [&](std::size_t worker) {
-                   std::vector<uint64_t> mine;
+                   SeedChanges changes(conflicts, plain);
                    while (!told.stopped()) {
-                     const std::size_t first = next.fetch_add(64);
+                     const std::size_t first = next.fetch_add(seeds_per_share);
                      if (first >= n) break;
-                     for (std::size_t s = first; s < std::min(first + 64, n);
-                          ++s) {
-                       if (conflicts.blocked[s] || counts[s] != 0) continue;
-                       int32_t members = starts;
-                       pass.run(static_cast<int32_t>(s), mine,
-                                [&](int32_t) { ++members; });
-                       counts[s] = members;
+                     const std::size_t last =
+                         std::min(first + seeds_per_share, n);
+                     for (std::size_t s = first; s < last; ++s) {
+                       if (conflicts.blocked[s]) continue;
+                       counts[s] = starts + plain_count +
+                                   changes.gained(static_cast<int32_t>(s));
                      }
-                     done.fetch_add(64);
+                     done.fetch_add(last - first);
                      if (worker == 0) {
                        told.tell(0.5 + 0.5 * static_cast<double>(done.load()) /
                                            static_cast<double>(n));
