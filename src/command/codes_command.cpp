@@ -33,6 +33,8 @@ constexpr std::string_view usage_text =
       six state encodings, every single-bit error corrected, as Verilog
   hamming-codes 8 4 --alphabet ACGT --gc 3-5 --max-run 2 --format fasta
       DNA barcodes of 8 bases at distance 4, as FASTA
+  hamming-codes --from plate.csv 3 --alphabet ACGT --best
+      the largest subset of a vendor's barcodes at distance 3, names kept
 
 Usage:
   hamming-codes SIZE DISTANCE [--seed S | BEST] [SPACE] [CODE FORMAT]
@@ -43,6 +45,8 @@ Usage:
   hamming-codes --words K DISTANCE --alphabet SYMBOLS [--size N] [--balanced]
                 [BEST] [DNA] [--exclude L --include L] [--format F]
   hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F [--codes]]
+  hamming-codes --from FILE DISTANCE [--words K] [--alphabet SYMBOLS [DNA]]
+                [BEST] [--exclude L --include L] [--column C] [CODE FORMAT]
   hamming-codes --check FILE [--size N] [--distance D] [--column C]
                 [--format text|json]
   hamming-codes --check FILE --alphabet SYMBOLS [--metric M] [--distance D]
@@ -74,6 +78,13 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   a * marks a count that reaches the best known size, and
                   (L..U) after a cell below it gives the best known range
   --codes         with --table --format json: every cell's code as well
+  --from FILE     the space is a list's words (- for standard input; read as
+                  --check reads it, names kept), taken in the list's order:
+                  every word a seed, the answer the largest subset at
+                  DISTANCE from the first seed reaching it, in the list's
+                  order (K of them with --words K); --exclude, --include and
+                  the DNA rules narrow it. --best adds an exact search that
+                  says when it proved the subset the largest possible
   --check FILE    check a list of codewords (- for standard input): one per
                   line, as 0s and 1s or as numbers, or a CSV or TSV sheet
                   with a header (a name column names the words); blank lines
