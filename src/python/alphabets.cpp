@@ -32,10 +32,11 @@ std::vector<std::string> strings_of(const py::iterable& words,
   return strings;
 }
 
-// Words as strings of the alphabet's letters, each `length` long.
-std::vector<int32_t> words_of(const std::optional<py::iterable>& words,
-                              const std::string& alphabet, int32_t length,
-                              const char* argument) {
+}  // namespace
+
+std::vector<int32_t> letter_words_of(const std::optional<py::iterable>& words,
+                                     const std::string& alphabet,
+                                     int32_t length, const char* argument) {
   std::vector<int32_t> numbers;
   if (!words) return numbers;
   for (const std::string& text : strings_of(*words, argument)) {
@@ -51,6 +52,8 @@ std::vector<int32_t> words_of(const std::optional<py::iterable>& words,
   }
   return numbers;
 }
+
+namespace {
 
 // A size of letters: refused past what the engine holds with the alphabet.
 int32_t letters_size(int64_t size, const std::string& alphabet) {
@@ -118,8 +121,9 @@ CodeQuery letters_code_query(int64_t size, int64_t distance,
                        " letters of " + alphabet + ": '" + text + "'");
     }
   }
-  query.limits.excluded = words_of(exclude, alphabet, length, "exclude");
-  query.limits.start_words = words_of(include, alphabet, length, "include");
+  query.limits.excluded = letter_words_of(exclude, alphabet, length, "exclude");
+  query.limits.start_words =
+      letter_words_of(include, alphabet, length, "include");
   return query;
 }
 
@@ -134,8 +138,10 @@ WordsQuery letters_words_query(int32_t k, int64_t distance,
     const int32_t length = letters_size(*size, alphabet);
     query.smallest_size = length;
     query.largest_size = length;
-    query.limits.excluded = words_of(exclude, alphabet, length, "exclude");
-    query.limits.start_words = words_of(include, alphabet, length, "include");
+    query.limits.excluded =
+        letter_words_of(exclude, alphabet, length, "exclude");
+    query.limits.start_words =
+        letter_words_of(include, alphabet, length, "include");
   } else if (exclude || include) {
     throw QueryError(
         "exclude= and include= over an alphabet go with size= (their "

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "library/bounds/best_count.h"
@@ -46,6 +47,12 @@ WordsQuery letters_words_query(int32_t k, int64_t distance,
                                const std::optional<int64_t>& size,
                                const std::optional<py::iterable>& exclude,
                                const std::optional<py::iterable>& include);
+
+// Words as strings of the alphabet's letters, each `length` long; a
+// QueryError names `argument` for one that is not.
+std::vector<int32_t> letter_words_of(const std::optional<py::iterable>& words,
+                                     const std::string& alphabet,
+                                     int32_t length, const char* argument);
 
 // The metric of this name; QueryError for a name of none.
 WordMetric metric_named(const std::string& name);

@@ -192,6 +192,26 @@ void add_code_class(py::module_& m) {
           },
           "Over an alphabet: for each position from the left, how many "
           "members hold each letter there ({letter: count}); None for bits.")
+      .def_property_readonly(
+          "names",
+          [](const Code& c) -> py::object {
+            if (!c.found.from_list || c.found.from_list->names.empty()) {
+              return py::none();
+            }
+            return py::cast(c.found.from_list->names);
+          },
+          "For a subset of a list that names its words: each member's name "
+          "('' for a start word); None otherwise.")
+      .def_property_readonly(
+          "proven",
+          [](const Code& c) -> py::object {
+            if (!c.found.from_list || !c.found.from_list->proven) {
+              return py::none();
+            }
+            return py::bool_(*c.found.from_list->proven);
+          },
+          "For a subset of a list by the best method: whether no larger "
+          "subset exists; None otherwise.")
       .def("__repr__", &repr_of)
       .def("__len__", [](const Code& c) { return c.found.members.size(); })
       .def("write", &written, py::arg("format") = "text",

@@ -1,6 +1,7 @@
 """Codes by minimum Hamming distance over bits or any alphabet (types of the
 hamming_codes module)."""
 
+import os
 from typing import Iterable, Literal, Optional, Union
 
 import numpy
@@ -43,6 +44,10 @@ class Code:
     def bit_use(self) -> Optional[list[int]]: ...
     @property
     def letter_use(self) -> Optional[list[dict[str, int]]]: ...
+    @property
+    def names(self) -> Optional[list[str]]: ...
+    @property
+    def proven(self) -> Optional[bool]: ...
     def __len__(self) -> int: ...
     def write(self, format: str = "text", name: str = "code") -> str: ...
 
@@ -63,6 +68,7 @@ def best_code(
     method: Optional[Literal["best", "greedy"]] = None,
     effort: float = 2.0,
     search_seed: int = 1,
+    from_words: Union[None, str, os.PathLike[str], Iterable[Word]] = None,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
 ) -> Code: ...
@@ -82,6 +88,7 @@ def words(
     search_seed: int = 1,
     balanced: bool = False,
     size: Optional[int] = None,
+    from_words: Union[None, str, os.PathLike[str], Iterable[Word]] = None,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
 ) -> Code: ...

@@ -23,6 +23,7 @@
 #include "python/alphabets.h"
 #include "python/code_object.h"
 #include "python/conversions.h"
+#include "python/subsets.h"
 
 PYBIND11_MODULE(hamming_codes, m) {
   m.doc() =
@@ -51,7 +52,8 @@ PYBIND11_MODULE(hamming_codes, m) {
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include, const py::object& seed,
          const std::optional<std::string>& method, double effort,
-         int64_t search_seed, const std::optional<std::string>& isa,
+         int64_t search_seed, const py::object& from_words,
+         const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const LetterOptions letters{alphabet, gc, max_run, reverse_complement};
         letters.check("weight", weight.has_value());
@@ -65,6 +67,13 @@ PYBIND11_MODULE(hamming_codes, m) {
         }
         const auto how = effort_of(how_built == "best", effort, search_seed);
         if (how && !seed.is_none()) check_method(true, true);
+        if (!from_words.is_none()) {
+          if (!seed.is_none()) {
+            throw QueryError("seed= does not go with from_words=");
+          }
+          return Code{subset_of(from_words, distance, size, std::nullopt,
+                                letters, exclude, include, how, engine)};
+        }
         CodeQuery query =
             alphabet ? letters_code_query(size, distance, letters, seed,
                                           exclude, include)
@@ -82,7 +91,8 @@ PYBIND11_MODULE(hamming_codes, m) {
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
       py::arg("include") = py::none(), py::arg("seed") = py::none(),
       py::arg("method") = py::none(), py::arg("effort") = BestEffort{}.seconds,
-      py::arg("search_seed") = BestEffort{}.seed, py::arg("isa") = py::none(),
+      py::arg("search_seed") = BestEffort{}.seed,
+      py::arg("from_words") = py::none(), py::arg("isa") = py::none(),
       py::arg("threads") = py::none(),
       R"(The largest code of SIZE-bit words (or SIZE-letter words over
 alphabet=) at DISTANCE the tool can build: from the greedy code, the known
@@ -106,6 +116,11 @@ exclude: words never in a code (iterable of int or a range; of str over an
 alphabet).
 weight: only words with exactly this many ones (bits).
 include: start words, in order: every code begins with them.
+from_words: a list already in use (its words, or a file's path read as
+hamming-codes --from reads it, names kept): the space is its words of SIZE
+bits or letters, in its order, every one a seed; the answer is its largest
+subset at DISTANCE (with method='best' an exact search, Code.proven saying
+whether it proved the subset the largest), Code.names their names.
 Returns a Code.)");
 
   m.def(
@@ -118,12 +133,20 @@ Returns a Code.)");
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include, bool best, double effort,
          int64_t search_seed, bool balanced, const std::optional<int64_t>& size,
-         const std::optional<std::string>& isa,
+         const py::object& from_words, const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const LetterOptions letters{alphabet, gc, max_run, reverse_complement};
         letters.check("weight", weight.has_value());
         const Engine engine = engine_of(isa, threads);
         const auto how = effort_of(best, effort, search_seed);
+        if (!from_words.is_none()) {
+          if (balanced) {
+            throw QueryError("balanced= does not go with from_words=");
+          }
+          check_word_count(k);
+          return Code{subset_of(from_words, distance, size, k, letters, exclude,
+                                include, how, engine)};
+        }
         if (alphabet) {
           WordsQuery query =
               letters_words_query(k, distance, letters, size, exclude, include);
@@ -156,8 +179,8 @@ Returns a Code.)");
       py::arg("include") = py::none(), py::arg("best") = false,
       py::arg("effort") = BestEffort{}.seconds,
       py::arg("search_seed") = BestEffort{}.seed, py::arg("balanced") = false,
-      py::arg("size") = py::none(), py::arg("isa") = py::none(),
-      py::arg("threads") = py::none(),
+      py::arg("size") = py::none(), py::arg("from_words") = py::none(),
+      py::arg("isa") = py::none(), py::arg("threads") = py::none(),
       R"(K words at DISTANCE in the fewest bits (or letters over alphabet=)
 this search finds: the smallest size at which some seed's code has K
 members, K of them from the smallest such seed (the start words first).
@@ -166,7 +189,9 @@ one_bit_fewer proves the size the fewest. size= asks for that size alone
 (over an alphabet, exclude= and include= need it). balanced=True (for bits
 with weight=) chooses the K words among all the code's members so that
 every bit, or every letter at every position, is used about equally often;
-bit_use and letter_use give the counts.
+bit_use and letter_use give the counts. from_words= (as for best_code()):
+K words of the list's largest subset, from the first seed whose code holds
+them.
 Returns a Code; raises ValueError when no size holds K words.)");
 
   m.def(

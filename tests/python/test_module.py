@@ -580,3 +580,33 @@ def test_the_stub_names_every_functions_arguments():
             given.append(arguments.kwarg.arg)
         assert [n for n in names if n != "kwargs"] == [
             n for n in given if n != "options"], name
+
+
+def test_subsets_of_a_list_are_the_commands(tmp_path):
+    rng = random.Random(9)
+    barcodes = ["".join(rng.choice("ACGT") for _ in range(6))
+                for _ in range(60)]
+    sheet = tmp_path / "plate.csv"
+    sheet.write_text("name,sequence\n" + "".join(
+        f"S{i},{word}\n" for i, word in enumerate(barcodes)))
+    largest = hc.best_code(6, 3, from_words=sheet, alphabet="ACGT",
+                           reverse_complement=True)
+    assert largest.write("csv") == command(
+        "--from", sheet, 3, "--alphabet", "ACGT", "--reverse-complement",
+        "--best", "--format", "csv")
+    assert largest.names == [f"S{barcodes.index(w)}" for w in largest.members]
+    assert largest.proven is True
+    some = hc.words(5, 3, from_words=barcodes, alphabet="ACGT",
+                    include=[barcodes[3]])
+    assert some.members[0] == barcodes[3] and len(some) == 5
+    assert some.names is None and some.proven is None
+    bits = hc.best_code(8, 3, from_words=[rng.getrandbits(8)
+                                          for _ in range(40)],
+                        method="greedy")
+    assert all(distance(a, b) >= 3 for a in bits.members
+               for b in bits.members if a != b)
+    with pytest.raises(ValueError, match="words of 6 letters, not 7"):
+        hc.best_code(7, 3, from_words=barcodes, alphabet="ACGT")
+    with pytest.raises(ValueError, match="seed= does not go"):
+        hc.best_code(6, 3, from_words=barcodes, alphabet="ACGT",
+                     seed="AAAAAA", method="greedy")
