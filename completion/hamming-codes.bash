@@ -39,12 +39,12 @@ _hamming_codes() {
       COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
       return
       ;;
-    --seed | --words | --exclude | --weight | --include | --alphabet | --name | --size | --distance | --effort | --search-seed | --gc | --max-run)
+    --seed | --words | --exclude | --weight | --include | --alphabet | --name | --size | --distance | --effort | --search-seed | --gc | --max-run | --avoid | --flank)
       return
       ;;
     *)
       if [[ $current == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --from --size --distance --read --column --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --metric --best --effort --search-seed --checkpoint --codes --format --name --help --version -h" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --from --size --distance --read --column --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --avoid --flank --metric --best --effort --search-seed --checkpoint --codes --format --name --help --version -h" -- "$current")
       fi
       return
       ;;

@@ -56,7 +56,9 @@ TEST(ShortOfMemory, SearchesThatCannotHaveTheirMemoryAreReported) {
   if (!measuring_program_memory()) GTEST_SKIP() << "no address-space limit";
   ProgramOptions dialog;
   dialog.input = "3 2\n";
-  dialog.memory_limit_bytes = least_working_memory(HAMMING_ASSISTANT, dialog);
+  // (With room for what the allocator keeps of a search that failed.)
+  dialog.memory_limit_bytes =
+      least_working_memory(HAMMING_ASSISTANT, dialog) + 2 * megabyte;
   dialog.input = "16 5\n3 2\n";
   const ProgramRun run = run_program(HAMMING_ASSISTANT, dialog);
   EXPECT_EQ(run.exit_status, 1);

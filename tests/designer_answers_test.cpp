@@ -670,6 +670,128 @@ TEST(Alphabet, BarcodesKeepEveryDnaRule) {
   }
 }
 
+// Every concrete sequence an IUPAC motif stands for.
+std::vector<std::string> spelled(const std::string& motif) {
+  const std::map<char, std::string> bases = {
+      {'A', "A"},   {'C', "C"},   {'G', "G"},   {'T', "T"},   {'R', "AG"},
+      {'Y', "CT"},  {'S', "CG"},  {'W', "AT"},  {'K', "GT"},  {'M', "AC"},
+      {'B', "CGT"}, {'D', "AGT"}, {'H', "ACT"}, {'V', "ACG"}, {'N', "ACGT"}};
+  std::vector<std::string> all = {""};
+  for (const char letter : motif) {
+    std::vector<std::string> longer;
+    for (const std::string& start : all) {
+      for (const char base : bases.at(letter)) longer.push_back(start + base);
+    }
+    all = longer;
+  }
+  return all;
+}
+
+// Whether a word between its flanks holds a motif on either strand, or a
+// run longer than max_run, at a place that reaches into the word.
+bool breaks_motif_rules(const std::string& word,
+                        const std::vector<std::string>& motifs,
+                        const std::string& left, const std::string& right,
+                        std::size_t max_run) {
+  const std::string joined = left + word + right;
+  const std::size_t first = left.size();
+  const std::size_t last = left.size() + word.size();  // one past
+  for (const std::string& motif : motifs) {
+    for (const std::string& forward : spelled(motif)) {
+      for (const std::string& strand : {forward, reverse_complement(forward)}) {
+        for (std::size_t at = joined.find(strand); at != std::string::npos;
+             at = joined.find(strand, at + 1)) {
+          if (at < last && at + strand.size() > first) return true;
+        }
+      }
+    }
+  }
+  for (std::size_t start = 0; start < joined.size();) {
+    std::size_t end = start;
+    while (end < joined.size() && joined[end] == joined[start]) ++end;
+    if (end - start > max_run && start < last && end > first) return true;
+    start = end;
+  }
+  return false;
+}
+
+// --avoid keeps out every word holding a motif (IUPAC letters, either
+// strand), --flank counts motifs and runs across the junctions: the space's
+// size counted here word by word, and every member held to the rules.
+TEST(Alphabet, MotifsAndFlanksKeepOutEveryWordHoldingOne) {
+  struct MotifCase {
+    int length;
+    std::vector<std::string> motifs;
+    std::string left;
+    std::string right;
+    std::size_t max_run;  // 0: none
+  };
+  const std::vector<MotifCase> cases = {
+      {6, {"GGC", "GAATTC"}, "", "", 0},
+      {5, {"RGGY"}, "ACG", "TTA", 2},
+      {6, {"GATC", "CCWGG"}, "", "GATC", 0},
+      {4, {"ACGTN"}, "TT", "", 3},
+  };
+  for (const MotifCase& c : cases) {
+    std::string motifs;
+    for (const std::string& motif : c.motifs) {
+      motifs += (motifs.empty() ? "" : ",") + motif;
+    }
+    std::vector<std::string> args = {std::to_string(c.length), "2",
+                                     "--alphabet", "ACGT", "--avoid", motifs};
+    if (!c.left.empty() || !c.right.empty()) {
+      args.insert(args.end(), {"--flank", c.left + "," + c.right});
+    }
+    if (c.max_run > 0) {
+      args.insert(args.end(), {"--max-run", std::to_string(c.max_run)});
+    }
+    SCOPED_TRACE(::testing::PrintToString(args));
+    int space = 0;
+    const int all = 1 << (2 * c.length);
+    for (int number = 0; number < all; ++number) {
+      std::string word;
+      for (int k = c.length - 1; k >= 0; --k) {
+        word += "ACGT"[(number >> (2 * k)) & 3];
+      }
+      if (!breaks_motif_rules(word, c.motifs, c.left, c.right,
+                              c.max_run > 0 ? c.max_run : 99)) {
+        ++space;
+      }
+    }
+    const ProgramRun text = codes(args);
+    ASSERT_EQ(text.exit_status, 0) << text.err;
+    EXPECT_EQ(lines_of(text.out)[1], "space: " + std::to_string(space) +
+                                         " of " + std::to_string(all) +
+                                         " words");
+    args.insert(args.end(), {"--format", "fasta"});
+    const std::vector<std::string> records = lines_of(codes(args).out);
+    ASSERT_FALSE(records.empty());
+    for (std::size_t i = 1; i < records.size(); i += 2) {
+      EXPECT_FALSE(breaks_motif_rules(records[i], c.motifs, c.left, c.right,
+                                      c.max_run > 0 ? c.max_run : 99))
+          << records[i];
+    }
+  }
+  // A motif of other letters, a flank of them, and flanks with nothing to
+  // count: one line each.
+  for (const auto& [option, value, message] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"--avoid", "GGX", "--avoid must be IUPAC letters (ACGT RYSWKM BDHV "
+                              "N): 'GGX'"},
+           {"--flank", "AXG,T", "--flank must be letters A, C, G and T: 'AXG'"},
+           {"--flank", "ACG", "--flank needs LEFT,RIGHT (either may be empty): "
+                              "'ACG'"}}) {
+    const ProgramRun run = codes({"6", "3", "--alphabet", "ACGT", option, value});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "hamming-codes: " + message + "\n");
+  }
+  const ProgramRun alone =
+      codes({"6", "3", "--alphabet", "ACGT", "--flank", "AC,GT"});
+  EXPECT_EQ(alone.err,
+            "hamming-codes: --flank counts only with motifs or a longest "
+            "run: 'AC,GT'\n");
+}
+
 // K barcodes of the length the lab needs: --size fixes it, with the DNA
 // rules, start and excluded words and an even use of every letter at every
 // position; each answer re-read and counted here.

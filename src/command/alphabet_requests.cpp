@@ -1,5 +1,6 @@
 // Words over an alphabet: a code, K words, a table or a check of a list.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ CodeFormat alphabet_format_or_fail(const ParsedArgs& parsed) {
 }
 
 // DNA's rules as given: --gc MIN-MAX (counts, or percentages with a %),
-// --max-run R and --reverse-complement, checked against the longest size
+// --max-run R, --reverse-complement, --avoid MOTIFS (comma-separated, in
+// either case) and --flank LEFT,RIGHT, checked against the longest size
 // searched; where that is the one size, a GC window must hold a count.
 DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
                       int32_t longest, bool one_length) {
@@ -43,13 +45,38 @@ DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
     rules.max_run = whole_number(*text, "--max-run");
   }
   rules.reverse_complement = parsed.has("--reverse-complement");
+  const auto upper = [](std::string_view text) {
+    std::string letters(text);
+    for (char& letter : letters) {
+      letter =
+          static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    }
+    return letters;
+  };
+  if (const auto text = parsed.value("--avoid")) {
+    for (const std::string_view motif : comma_items(*text)) {
+      rules.avoid.push_back(upper(motif));
+    }
+  }
+  if (const auto text = parsed.value("--flank")) {
+    const std::vector<std::string_view> flanks = comma_items(*text);
+    if (flanks.size() != 2) {
+      throw UsageError("--flank needs LEFT,RIGHT (either may be empty): " +
+                       quoted(*text));
+    }
+    rules.left_flank = upper(flanks[0]);
+    rules.right_flank = upper(flanks[1]);
+  }
   try {
     check_dna_rules(alphabet, rules, longest);
     if (one_length) check_gc_window_holds(rules, longest);
   } catch (const RuleError& e) {
-    const bool gc = e.field == Field::gc;
-    throw UsageError(std::string(gc ? "--gc " : "--max-run ") + e.rule + ": " +
-                     quoted(*parsed.value(gc ? "--gc" : "--max-run")));
+    const char* option = e.field == Field::gc      ? "--gc"
+                         : e.field == Field::motif ? "--avoid"
+                         : e.field == Field::flank ? "--flank"
+                                                   : "--max-run";
+    throw UsageError(std::string(option) + " " + e.rule + ": " +
+                     quoted(e.value.value_or(*parsed.value(option))));
   }
   return rules;
 }

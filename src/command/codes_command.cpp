@@ -117,6 +117,11 @@ DNA, for codes, --words and tables over --alphabet ACGT (in any order):
                   every member at DISTANCE or more from the reverse
                   complement (A<->T, C<->G, reversed) of every member, its
                   own included
+  --avoid MOTIFS  no word holding a motif on either strand: comma-separated,
+                  in IUPAC's letters (GGC,GAATTC,RGGY; N for any base)
+  --flank LEFT,RIGHT
+                  the sequences every word sits between (either may be
+                  empty): motifs and runs across the junctions count too
 
 BEST, for codes, --words and tables: better than greedy
   --best          the largest code the tool can build: the greedy code, the

@@ -34,6 +34,8 @@ const std::vector<OptionRule> option_rules = {
     {"--codes", false},
     {"--column", true},
     {"--from", true},
+    {"--avoid", true},
+    {"--flank", true},
 };
 
 namespace {

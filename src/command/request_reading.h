@@ -21,8 +21,8 @@
 extern const std::vector<OptionRule> option_rules;
 
 // The options of DNA's rules, which need --alphabet ACGT.
-inline constexpr std::string_view dna_options[] = {"--gc", "--max-run",
-                                                   "--reverse-complement"};
+inline constexpr std::string_view dna_options[] = {
+    "--gc", "--max-run", "--reverse-complement", "--avoid", "--flank"};
 
 enum class Mode { code, words, table, check };
 

@@ -14,12 +14,12 @@ namespace {
 // The options a subset takes; the rest refused by name.
 void check_subset_options(const ParsedArgs& parsed) {
   static const std::vector<std::string_view> taken = {
-      "--from",    "--words",       "--alphabet",
-      "--gc",      "--max-run",     "--reverse-complement",
-      "--exclude", "--include",     "--best",
-      "--effort",  "--search-seed", "--format",
-      "--name",    "--column",      "--size",
-      "--read"};
+      "--from",        "--words",   "--alphabet",
+      "--gc",          "--max-run", "--reverse-complement",
+      "--avoid",       "--flank",   "--exclude",
+      "--include",     "--best",    "--effort",
+      "--search-seed", "--format",  "--name",
+      "--column",      "--size",    "--read"};
   for (const auto& [option, value] : parsed.options) {
     if (std::find(taken.begin(), taken.end(), option) == taken.end()) {
       throw UsageError(option + " does not go with --from");

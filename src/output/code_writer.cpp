@@ -6,6 +6,7 @@
 #include <set>
 
 #include "library/checks/word_list.h"
+#include "output/dna_rules_text.h"
 #include "output/json_text.h"
 #include "output/text_fields.h"
 
@@ -522,6 +523,7 @@ std::string space_limits_text(const FoundCode& code) {
     text += ", runs of at most " + std::to_string(*space.dna.max_run);
   }
   if (space.dna.reverse_complement) text += ", apart from reverse complements";
+  text += motif_rules_text(space.dna);
   if (space.excluded > 0) {
     text += ", " + std::to_string(space.excluded) + " excluded";
   }
@@ -590,6 +592,14 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
     out << ", \"max_run\": " << json_or_null(space.dna.max_run)
         << ", \"reverse_complement\": "
         << (space.dna.reverse_complement ? "true" : "false");
+    if (!space.dna.avoid.empty()) {
+      out << ", \"avoid\": [";
+      for (std::size_t i = 0; i < space.dna.avoid.size(); ++i) {
+        out << (i > 0 ? ", " : "") << json_string(space.dna.avoid[i]);
+      }
+      out << "], \"flanks\": [" << json_string(space.dna.left_flank) << ", "
+          << json_string(space.dna.right_flank) << "]";
+    }
     out << ", \"actual_min_distance\": "
         << json_or_null(code.actual_min_distance) << list_json(code) << "}\n";
     return;

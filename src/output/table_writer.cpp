@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/queries/alphabet_codes.h"
+#include "output/dna_rules_text.h"
 #include "output/json_text.h"
 #include "output/text_fields.h"
 
@@ -78,7 +79,7 @@ std::string words_legend(const CodeTable& table) {
     legend += ", runs of at most " + std::to_string(*dna.max_run);
   }
   if (dna.reverse_complement) legend += ", apart from reverse complements";
-  return legend;
+  return legend + motif_rules_text(dna);
 }
 
 // The smallest seed: a number, or a word of the table's alphabet.
@@ -148,6 +149,13 @@ void write_csv_rules(const DnaRules& dna, int32_t size, std::ostream& out) {
   out << ',';
   if (dna.max_run) out << *dna.max_run;
   out << ',' << (dna.reverse_complement ? "yes" : "no");
+  if (!dna.avoid.empty()) {
+    std::string motifs;
+    for (const std::string& motif : dna.avoid) {
+      motifs += (motifs.empty() ? "" : " ") + motif;
+    }
+    out << ',' << motifs << ',' << dna.left_flank << ',' << dna.right_flank;
+  }
 }
 
 void write_csv(const CodeTable& table, std::ostream& out) {
@@ -163,8 +171,8 @@ void write_csv(const CodeTable& table, std::ostream& out) {
       << (methods ? ",method,built_by" : "")
       << (sources ? ",best_known_lower_from" : "")
       << (table.alphabet ? ",alphabet" : "")
-      << (table.dna.any() ? ",gc_low,gc_high,max_run,reverse_complement\n"
-                          : "\n");
+      << (table.dna.any() ? ",gc_low,gc_high,max_run,reverse_complement" : "")
+      << (table.dna.avoid.empty() ? "\n" : ",avoid,left_flank,right_flank\n");
   for (const TableCell& c : table.cells) {
     out << c.size << ',' << c.distance << ',';
     if (c.best) {

@@ -2,6 +2,7 @@
 
 #include <pybind11/stl.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,10 +76,11 @@ void LetterOptions::check(const char* bits_option,
     }
     return;
   }
-  for (const auto& [given, name] :
-       {std::pair{gc.has_value(), "gc"},
-        {max_run.has_value(), "max_run"},
-        {reverse_complement, "reverse_complement"}}) {
+  for (const auto& [given, name] : {std::pair{gc.has_value(), "gc"},
+                                    {max_run.has_value(), "max_run"},
+                                    {reverse_complement, "reverse_complement"},
+                                    {avoid.has_value(), "avoid"},
+                                    {flank.has_value(), "flank"}}) {
     if (given) {
       throw QueryError(std::string(name) + " goes with alphabet='ACGT'");
     }
@@ -90,6 +92,19 @@ DnaRules LetterOptions::rules() const {
   if (gc) rules.gc = GcWindow{gc->first, gc->second, false};
   rules.max_run = max_run;
   rules.reverse_complement = reverse_complement;
+  if (avoid) {
+    for (std::string motif : *avoid) {
+      for (char& letter : motif) {
+        letter =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+      }
+      rules.avoid.push_back(std::move(motif));
+    }
+  }
+  if (flank) {
+    rules.left_flank = flank->first;
+    rules.right_flank = flank->second;
+  }
   return rules;
 }
 

@@ -19,12 +19,15 @@
 
 namespace py = pybind11;
 
-// alphabet=, gc=, max_run= and reverse_complement= as given.
+// alphabet=, gc=, max_run=, reverse_complement=, avoid= and flank= as
+// given.
 struct LetterOptions {
   std::optional<std::string> alphabet;
   std::optional<std::pair<int32_t, int32_t>> gc;
   std::optional<int32_t> max_run;
   bool reverse_complement = false;
+  std::optional<std::vector<std::string>> avoid = std::nullopt;
+  std::optional<std::pair<std::string, std::string>> flank = std::nullopt;
 
   // Refuses the DNA rules without an alphabet, and an option of bits
   // (named, and given) with one.

@@ -50,6 +50,10 @@ const char* argument_name(Field field) {
       return "max_run";
     case Field::alphabet_word:
       return "word";
+    case Field::motif:
+      return "avoid";
+    case Field::flank:
+      return "flank";
   }
   return "argument";
 }

@@ -48,6 +48,8 @@ PYBIND11_MODULE(hamming_codes, m) {
          const std::optional<std::string>& alphabet,
          const std::optional<std::pair<int32_t, int32_t>>& gc,
          std::optional<int32_t> max_run, bool reverse_complement,
+         const std::optional<std::vector<std::string>>& avoid,
+         const std::optional<std::pair<std::string, std::string>>& flank,
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include, const py::object& seed,
@@ -55,7 +57,8 @@ PYBIND11_MODULE(hamming_codes, m) {
          int64_t search_seed, const py::object& from_words,
          const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
-        const LetterOptions letters{alphabet, gc, max_run, reverse_complement};
+        const LetterOptions letters{alphabet,           gc,    max_run,
+                                    reverse_complement, avoid, flank};
         letters.check("weight", weight.has_value());
         const Engine engine = engine_of(isa, threads);
         // The best code unless a seed's own greedy code is asked.
@@ -88,6 +91,7 @@ PYBIND11_MODULE(hamming_codes, m) {
       py::arg("size"), py::arg("distance"), py::kw_only(),
       py::arg("alphabet") = py::none(), py::arg("gc") = py::none(),
       py::arg("max_run") = py::none(), py::arg("reverse_complement") = false,
+      py::arg("avoid") = py::none(), py::arg("flank") = py::none(),
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
       py::arg("include") = py::none(), py::arg("seed") = py::none(),
       py::arg("method") = py::none(), py::arg("effort") = BestEffort{}.seconds,
@@ -111,7 +115,10 @@ S (greedy unless method='best' is asked, which grows from no seed).
 alphabet: 2 to 16 symbols in their order, such as 'ACGT'; words are then
 strings. For ACGT: gc=(low, high) letters G or C, max_run= letters in a row
 at most, reverse_complement=True keeps every member at the distance from
-every member's reverse complement.
+every member's reverse complement, avoid=['GAATTC', 'RGGY'] keeps out words
+that hold a motif (IUPAC letters) on either strand, and flank=(left, right)
+names the sequences every word sits between, across which motifs and runs
+count too.
 exclude: words never in a code (iterable of int or a range; of str over an
 alphabet).
 weight: only words with exactly this many ones (bits).
@@ -129,13 +136,16 @@ Returns a Code.)");
          const std::optional<std::string>& alphabet,
          const std::optional<std::pair<int32_t, int32_t>>& gc,
          std::optional<int32_t> max_run, bool reverse_complement,
+         const std::optional<std::vector<std::string>>& avoid,
+         const std::optional<std::pair<std::string, std::string>>& flank,
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include, bool best, double effort,
          int64_t search_seed, bool balanced, const std::optional<int64_t>& size,
          const py::object& from_words, const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
-        const LetterOptions letters{alphabet, gc, max_run, reverse_complement};
+        const LetterOptions letters{alphabet,           gc,    max_run,
+                                    reverse_complement, avoid, flank};
         letters.check("weight", weight.has_value());
         const Engine engine = engine_of(isa, threads);
         const auto how = effort_of(best, effort, search_seed);
@@ -175,6 +185,7 @@ Returns a Code.)");
       py::arg("k"), py::arg("distance"), py::kw_only(),
       py::arg("alphabet") = py::none(), py::arg("gc") = py::none(),
       py::arg("max_run") = py::none(), py::arg("reverse_complement") = false,
+      py::arg("avoid") = py::none(), py::arg("flank") = py::none(),
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
       py::arg("include") = py::none(), py::arg("best") = false,
       py::arg("effort") = BestEffort{}.seconds,
@@ -200,12 +211,15 @@ Returns a Code; raises ValueError when no size holds K words.)");
          const std::optional<std::string>& alphabet,
          const std::optional<std::pair<int32_t, int32_t>>& gc,
          std::optional<int32_t> max_run, bool reverse_complement,
+         const std::optional<std::vector<std::string>>& avoid,
+         const std::optional<std::pair<std::string, std::string>>& flank,
          const std::optional<py::iterable>& exclude,
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include, bool best, double effort,
          int64_t search_seed, const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
-        const LetterOptions letters{alphabet, gc, max_run, reverse_complement};
+        const LetterOptions letters{alphabet,           gc,    max_run,
+                                    reverse_complement, avoid, flank};
         letters.check("weight", weight.has_value());
         if (alphabet && (exclude || include)) {
           throw QueryError(
@@ -239,6 +253,7 @@ Returns a Code; raises ValueError when no size holds K words.)");
       py::arg("sizes"), py::arg("distances"), py::kw_only(),
       py::arg("alphabet") = py::none(), py::arg("gc") = py::none(),
       py::arg("max_run") = py::none(), py::arg("reverse_complement") = false,
+      py::arg("avoid") = py::none(), py::arg("flank") = py::none(),
       py::arg("exclude") = py::none(), py::arg("weight") = py::none(),
       py::arg("include") = py::none(), py::arg("best") = false,
       py::arg("effort") = BestEffort{}.seconds,

@@ -1,8 +1,10 @@
 #pragma once
 
 // The rules labs put on DNA barcodes, for words over A, C, G and T: a
-// window of G and C letters, no long run of one letter, and no member close
-// to the reverse complement (A<->T, C<->G, order reversed) of a member.
+// window of G and C letters, no long run of one letter, no member close
+// to the reverse complement (A<->T, C<->G, order reversed) of a member, and
+// no motif (a restriction site, say) on either strand, also where the
+// barcode meets the sequences it sits between.
 
 #include <cstdint>
 #include <optional>
@@ -24,8 +26,17 @@ struct DnaRules {
   std::optional<GcWindow> gc = std::nullopt;
   std::optional<int32_t> max_run = std::nullopt;  // letters in a row
   bool reverse_complement = false;
+  // Motifs in IUPAC's letters (R for A or G, N for any, ...), upper case:
+  // no word holds one, or its reverse complement.
+  std::vector<std::string> avoid = {};
+  // The sequences before and after every word: runs and motifs that cross
+  // into them count (G and C do not).
+  std::string left_flank = {};
+  std::string right_flank = {};
 
-  bool any() const { return gc || max_run || reverse_complement; }
+  bool any() const {
+    return gc || max_run || reverse_complement || !avoid.empty();
+  }
 };
 
 // Whether the alphabet is A, C, G and T, in any order.
@@ -34,7 +45,9 @@ bool is_dna_alphabet(std::string_view alphabet);
 // RuleError: DNA rules with another alphabet (Field::dna_rule); a GC
 // window whose low end is above its high end, below 0, above 100 percent
 // or above `longest` letters (Field::gc); a longest run below 1
-// (Field::max_run).
+// (Field::max_run); an empty motif or one of letters IUPAC has not
+// (Field::motif); a flank of letters other than A, C, G and T, or flanks
+// without a motif or a longest run for them to count in (Field::flank).
 void check_dna_rules(std::string_view alphabet, const DnaRules& rules,
                      int32_t longest);
 
@@ -53,6 +66,12 @@ void check_gc_window_holds(const DnaRules& rules, int32_t length);
 // Where each letter's complement (A<->T, C<->G) stands in the alphabet,
 // by the letter's own place: the reverse complement's symbol map.
 std::vector<int32_t> complement_symbols(std::string_view alphabet);
+
+// Whether the letters hold a motif on either strand: at a place where it
+// overlaps the letters from `first` to `last` (all, without them).
+bool holds_motif(std::string_view letters,
+                 const std::vector<std::string>& motifs, std::size_t first = 0,
+                 std::size_t last = std::string::npos);
 
 // The rules as the engine's limits of a space of `length` letters.
 AlphabetLimits dna_limits(const std::string& alphabet, const DnaRules& rules,

@@ -37,6 +37,8 @@ enum class Field {
   gc,             // the G and C letters of DNA words
   max_run,        // the longest run of one letter in DNA words
   alphabet_word,  // a word written in the alphabet's symbols
+  motif,          // a motif no DNA word may hold
+  flank,          // a sequence DNA words sit between
 };
 
 // The library's own wording: "<subject> <rule>: <value>", or without the
