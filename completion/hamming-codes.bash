@@ -1,6 +1,7 @@
 # bash completion for hamming-codes: its options, the values that fit each
 # (the formats of the kind of answer asked for, the readings of a list),
-# and file names for --check, --checkpoint and --from; "--option VALUE" and "--option=VALUE" alike.
+# and file names for --check, --checkpoint, --from and --names; "--option
+# VALUE" and "--option=VALUE" alike.
 _hamming_codes() {
   local current=${COMP_WORDS[COMP_CWORD]}
   local option=${COMP_WORDS[COMP_CWORD - 1]}
@@ -31,10 +32,13 @@ _hamming_codes() {
     --read)
       values="binary number"
       ;;
+    --plate)
+      values="96 384"
+      ;;
     --metric)
       values="hamming levenshtein"
       ;;
-    --check | --checkpoint | --from)
+    --check | --checkpoint | --from | --names)
       mapfile -t COMPREPLY < <(compgen -f -- "$current")
       COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
       return
@@ -44,7 +48,7 @@ _hamming_codes() {
       ;;
     *)
       if [[ $current == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --from --size --distance --read --column --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --avoid --flank --metric --best --effort --search-seed --checkpoint --codes --format --name --help --version -h" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "--seed --words --table --check --from --size --distance --read --column --exclude --weight --include --balanced --alphabet --gc --max-run --reverse-complement --avoid --flank --metric --best --effort --search-seed --checkpoint --codes --format --name --names --spares --plate --help --version -h" -- "$current")
       fi
       return
       ;;

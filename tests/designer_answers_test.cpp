@@ -1,5 +1,7 @@
 // The questions people who design codes bring, answered end to end: K
 // words at a distance, limited spaces and the best codes.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -495,8 +497,8 @@ TEST(Alphabet, CodesOfLettersAsTheyAreWritten) {
             std::string::npos)
       << json.out;
   EXPECT_EQ(codes({"2", "1", "--alphabet", "012", "--format", "csv"}).out,
-            "index,word,value\n0,00,0\n1,01,1\n2,02,2\n3,10,3\n4,11,4\n"
-            "5,12,5\n6,20,6\n7,21,7\n8,22,8\n");
+            "name,word\ncode_1,00\ncode_2,01\ncode_3,02\ncode_4,10\n"
+            "code_5,11\ncode_6,12\ncode_7,20\ncode_8,21\ncode_9,22\n");
 }
 
 // The largest code and its smallest seed as a plain search that shares no
@@ -737,8 +739,8 @@ TEST(Alphabet, MotifsAndFlanksKeepOutEveryWordHoldingOne) {
     for (const std::string& motif : c.motifs) {
       motifs += (motifs.empty() ? "" : ",") + motif;
     }
-    std::vector<std::string> args = {std::to_string(c.length), "2",
-                                     "--alphabet", "ACGT", "--avoid", motifs};
+    std::vector<std::string> args = {
+        std::to_string(c.length), "2", "--alphabet", "ACGT", "--avoid", motifs};
     if (!c.left.empty() || !c.right.empty()) {
       args.insert(args.end(), {"--flank", c.left + "," + c.right});
     }
@@ -776,12 +778,15 @@ TEST(Alphabet, MotifsAndFlanksKeepOutEveryWordHoldingOne) {
   // count: one line each.
   for (const auto& [option, value, message] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"--avoid", "GGX", "--avoid must be IUPAC letters (ACGT RYSWKM BDHV "
-                              "N): 'GGX'"},
+           {"--avoid", "GGX",
+            "--avoid must be IUPAC letters (ACGT RYSWKM BDHV "
+            "N): 'GGX'"},
            {"--flank", "AXG,T", "--flank must be letters A, C, G and T: 'AXG'"},
-           {"--flank", "ACG", "--flank needs LEFT,RIGHT (either may be empty): "
-                              "'ACG'"}}) {
-    const ProgramRun run = codes({"6", "3", "--alphabet", "ACGT", option, value});
+           {"--flank", "ACG",
+            "--flank needs LEFT,RIGHT (either may be empty): "
+            "'ACG'"}}) {
+    const ProgramRun run =
+        codes({"6", "3", "--alphabet", "ACGT", option, value});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err, "hamming-codes: " + message + "\n");
   }
@@ -790,6 +795,83 @@ TEST(Alphabet, MotifsAndFlanksKeepOutEveryWordHoldingOne) {
   EXPECT_EQ(alone.err,
             "hamming-codes: --flank counts only with motifs or a longest "
             "run: 'AC,GT'\n");
+}
+
+// Names for the K words and spares after them go into every format; an
+// ordering sheet gives each word's plate and well by rows.
+TEST(Words, NamedWordsSparesAndPlates) {
+  const std::vector<std::string> named = {"--words",       "3",       "3",
+                                          "--size",        "6",       "--names",
+                                          "IDLE,RUN,STOP", "--spares"};
+  const auto as = [&](const std::string& format) {
+    std::vector<std::string> args = named;
+    args.insert(args.end(), {"--format", format});
+    const ProgramRun run = codes(args);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    return run.out;
+  };
+  EXPECT_EQ(lines_of(as("text"))[1],
+            "3 words and 5 spares from the code grown from seed 0 (8 "
+            "members)");
+  EXPECT_EQ(lines_of(as("text"))[4], "000111 7 RUN");
+  EXPECT_EQ(lines_of(as("csv"))[1], "0,000000,0,IDLE");
+  EXPECT_EQ(lines_of(as("csv"))[8], "7,110100,52,spare_5");
+  EXPECT_NE(as("json").find("\"names\": [\"IDLE\", \"RUN\", \"STOP\", "
+                            "\"spare_1\""),
+            std::string::npos);
+  EXPECT_EQ(lines_of(as("fasta"))[4], ">STOP");
+  // A file of names, one a line.
+  char path[] = "/tmp/hamming-names-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string file_names = "IDLE\nRUN\n\nSTOP\n";
+  ASSERT_EQ(write(fd, file_names.data(), file_names.size()),
+            static_cast<ssize_t>(file_names.size()));
+  close(fd);
+  const ProgramRun from_file =
+      codes({"--words", "3", "3", "--names", path, "--format", "csv"});
+  std::remove(path);
+  EXPECT_EQ(lines_of(from_file.out)[3], "2,11001,25,STOP");
+
+  // 100 barcodes on plates of 96: the 97th opens plate 2 at A1.
+  const ProgramRun sheet =
+      codes({"--words", "100", "3", "--alphabet", "ACGT", "--size", "6",
+             "--plate", "96", "--format", "csv"});
+  ASSERT_EQ(sheet.exit_status, 0) << sheet.err;
+  const std::vector<std::string> rows = lines_of(sheet.out);
+  EXPECT_EQ(rows[0], "plate,well,name,word");
+  EXPECT_EQ(rows[1].rfind("1,A1,code_1,", 0), 0u);
+  EXPECT_EQ(rows[13].rfind("1,B1,code_13,", 0), 0u);
+  EXPECT_EQ(rows[96].rfind("1,H12,code_96,", 0), 0u);
+  EXPECT_EQ(rows[97].rfind("2,A1,code_97,", 0), 0u);
+  const ProgramRun large =
+      codes({"--words", "30", "3", "--alphabet", "ACGT", "--size", "6",
+             "--plate", "384", "--format", "csv"});
+  EXPECT_EQ(lines_of(large.out)[25].rfind("1,B1,", 0), 0u);
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--words", "3", "3", "--names", "A,B"},
+       "--names gives 2 names for 3 words"},
+      {{"--words", "2", "3", "--names", "A,B,C"},
+       "--names gives 3 names for 2 words"},
+      {{"--words", "2", "3", "--names", "Idle,IDLE"}, "--names repeats 'IDLE'"},
+      {{"--words", "2", "3", "--names", "A,begin", "--format", "vhdl"},
+       "--names is a keyword of C, Verilog or VHDL: 'begin'"},
+      {{"--words", "2", "3", "--names", "A,2B", "--format", "c"},
+       "--names must be a letter, then letters, digits and single "
+       "underscores, not ending in one (64 at most): '2B'"},
+      {{"8", "3", "--names", "A"}, "--names goes with --words K"},
+      {{"--words", "2", "3", "--plate", "96", "--format", "csv"},
+       "--plate goes with --alphabet and --format csv"},
+      {{"--words", "2", "3", "--alphabet", "ACGT", "--plate", "48", "--format",
+        "csv"},
+       "--plate must be 96 or 384: '48'"},
+  };
+  for (const auto& [args, message] : bad) {
+    const ProgramRun run = codes(args);
+    EXPECT_EQ(run.exit_status, 2) << message;
+    EXPECT_EQ(run.err, "hamming-codes: " + message + "\n");
+  }
 }
 
 // K barcodes of the length the lab needs: --size fixes it, with the DNA
@@ -1037,7 +1119,7 @@ TEST(Alphabet, CsvAndMarkdownHoldEverySymbol) {
   const ProgramRun csv =
       codes({"2", "2", "--alphabet", "\"\\", "--format", "csv"});
   ASSERT_EQ(csv.exit_status, 0) << csv.err;
-  EXPECT_EQ(csv.out, "index,word,value\n0,\"\"\"\"\"\",0\n1,\\\\,3\n");
+  EXPECT_EQ(csv.out, "name,word\ncode_1,\"\"\"\"\"\"\ncode_2,\\\\\n");
   const ProgramRun markdown =
       codes({"--table", "2", "1", "--alphabet", "|*", "--format", "markdown"});
   ASSERT_EQ(markdown.exit_status, 0) << markdown.err;

@@ -100,9 +100,9 @@ TEST(Formats, TheUsageTextNamesTheRegistrysFormats) {
             std::string::npos);
   EXPECT_NE(help.find("--check takes " + listed(AnswerKind::check) + "."),
             std::string::npos);
-  const std::size_t from = help.find("CODE FORMAT");
+  const std::size_t from = help.find("CODE FORMAT, for");
   const std::string paragraph =
-      help.substr(from, help.find("--name", from) - from);
+      help.substr(from, help.find("--name NAME", from) - from);
   for (const std::string& name : names_of(AnswerKind::code)) {
     EXPECT_TRUE(std::regex_search(paragraph, std::regex("\\b" + name + "\\b")))
         << name;

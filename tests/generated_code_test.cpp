@@ -204,6 +204,66 @@ TEST(GeneratedCode, VhdlAnalysesWithGhdl) {
   }
 }
 
+// Words named by --names, and the spares after them, are constants each
+// tool reads by name.
+TEST(GeneratedCode, NamedWordsAndSparesAreReadByName) {
+  const Scratch scratch;
+  const std::vector<std::string> named = {"--words",       "3",       "3",
+                                          "--size",        "6",       "--names",
+                                          "IDLE,RUN,STOP", "--spares"};
+  const auto as = [&](const std::string& format) {
+    std::vector<std::string> args = named;
+    args.insert(args.end(), {"--format", format, "--name", "state"});
+    return generated(args);
+  };
+  for (const char* compiler : {"/usr/bin/gcc", "/usr/bin/clang"}) {
+    if (!installed(compiler)) continue;
+    scratch.file("state.h", as("c"));
+    expect_clean(
+        tool(compiler,
+             {"-std=c99", "-Wall", "-Wextra", "-Werror", "-fsyntax-only",
+              scratch.file("use.c",
+                           "#include \"state.h\"\nint main(void) { return "
+                           "IDLE + RUN + STOP + spare_1 + state[0] + "
+                           "state_length > 1000 ? 1 : 0; }\n")}),
+        compiler);
+  }
+  if (installed("/usr/bin/iverilog")) {
+    const std::string module = scratch.file(
+        "named.v", "module named;\n" + as("verilog") +
+                       "initial if (RUN != 6'b000111 || state_count != 8 || "
+                       "spare_5 == IDLE) $finish(1);\nendmodule\n");
+    expect_clean(tool("/usr/bin/iverilog",
+                      {"-Wall", "-o", scratch.path() + "/named", module}),
+                 "iverilog");
+    const std::string package =
+        scratch.file("state_pkg.sv", as("systemverilog"));
+    const std::string user = scratch.file(
+        "user.sv",
+        "module user (output logic [5:0] word);\n  import state_pkg::*;\n"
+        "  state_e now;\n  assign now = STOP;\n  assign word = now;\n"
+        "endmodule\n");
+    // (Icarus reads a package's names by import, as the tests above.)
+    expect_clean(
+        tool("/usr/bin/iverilog", {"-g2012", "-Wall", "-o",
+                                   scratch.path() + "/user", package, user}),
+        "iverilog -g2012");
+  }
+  if (installed("/usr/bin/ghdl")) {
+    const std::string package = scratch.file("state.vhd", as("vhdl"));
+    const std::string user = scratch.file(
+        "user.vhd",
+        "library ieee;\nuse ieee.std_logic_1164.all;\nuse work.state_pkg.all;"
+        "\nentity user is port (word : out std_logic_vector(5 downto 0));\n"
+        "end entity user;\narchitecture plain of user is\nbegin\n"
+        "  word <= RUN or spare_2;\nend architecture plain;\n");
+    expect_clean(
+        tool("/usr/bin/ghdl",
+             {"-a", "--std=08", "--workdir=" + scratch.path(), package, user}),
+        "ghdl");
+  }
+}
+
 // Names that would break the code they name are refused, each with why.
 TEST(GeneratedCode, RefusesNamesThatBreakTheCode) {
   const std::vector<std::pair<std::string, std::string>> names = {

@@ -93,7 +93,8 @@ Words in_list_order(const Words& members, const Words& starts,
   return ordered;
 }
 
-// The words of a CSV answer (index,word,value[,name]), and their names.
+// A column of a CSV answer: of bits index,binary,value[,name], of letters
+// name,word.
 Words column_of(const std::string& csv, std::size_t column) {
   Words words;
   const std::vector<std::string> lines = lines_of(csv);
@@ -272,9 +273,9 @@ TEST(ListSubsets, NamesComeThroughEveryFormatAndBack) {
   csv_args.insert(csv_args.end(), {"--format", "csv"});
   const ProgramRun csv = codes(csv_args, sheet);
   ASSERT_EQ(csv.exit_status, 0) << csv.err;
-  EXPECT_EQ(lines_of(csv.out)[0], "index,word,value,name");
+  EXPECT_EQ(lines_of(csv.out)[0], "name,word");
   const Words chosen = column_of(csv.out, 1);
-  const Words names = column_of(csv.out, 3);
+  const Words names = column_of(csv.out, 0);
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const auto at = std::find(words.begin(), words.end(), chosen[i]);
     ASSERT_NE(at, words.end());

@@ -168,6 +168,11 @@ void check_letter_options(const ParsedArgs& parsed, Mode mode) {
                        "words have SIZE letters)");
     }
   }
+  for (const std::string_view option : label_options) {
+    if (parsed.has(option) && mode != Mode::words) {
+      throw UsageError(std::string(option) + " goes with --words K");
+    }
+  }
   if (parsed.has("--seed") && mode != Mode::code) {
     throw UsageError(
         "--seed goes with a single code (not --table, --check "
@@ -213,9 +218,10 @@ WordsRequest words_request(const ParsedArgs& parsed,
   }
   query.best = best_effort_of(parsed);
   query.balanced = parsed.has("--balanced");
+  query.spares = parsed.has("--spares");
   const CodeFormat format = alphabet_format_or_fail(parsed);
   return {std::move(query), format, fasta_name_of(parsed, Mode::words, format),
-          checkpoint_of(parsed)};
+          checkpoint_of(parsed), word_labels_of(parsed, count, format, true)};
 }
 
 TableRequest table_request(const ParsedArgs& parsed,

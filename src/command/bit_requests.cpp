@@ -44,6 +44,9 @@ void check_options_belong(const ParsedArgs& parsed, Mode mode) {
   check_belongs(parsed, "--checkpoint",
                 mode != Mode::check && !parsed.has("--seed"),
                 "codes, --words and --table (not --seed)");
+  for (const std::string_view option : label_options) {
+    check_belongs(parsed, option, mode == Mode::words, "--words K");
+  }
 }
 
 // Every option's value, read before the operands of any mode.
@@ -208,6 +211,9 @@ Request bits_request(const ParsedArgs& parsed, Mode mode,
       WordsRequest request =
           words_request(std::move(values), parsed.operands, largest_size);
       request.checkpoint = std::move(checkpoint);
+      request.labels =
+          word_labels_of(parsed, request.query.count, request.format, false);
+      request.query.spares = parsed.has("--spares");
       return request;
     }
     case Mode::table: {

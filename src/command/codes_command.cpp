@@ -41,9 +41,10 @@ Usage:
   hamming-codes SIZE DISTANCE --alphabet SYMBOLS [--seed WORD | BEST] [DNA]
                 [--format F]
   hamming-codes --words K DISTANCE [--size N] [--balanced] [BEST] [SPACE]
-                [CODE FORMAT]
+                [--names L] [--spares] [CODE FORMAT]
   hamming-codes --words K DISTANCE --alphabet SYMBOLS [--size N] [--balanced]
-                [BEST] [DNA] [--exclude L --include L] [--format F]
+                [BEST] [DNA] [--exclude L --include L] [--names L]
+                [--spares] [--plate W] [--format F]
   hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F [--codes]]
   hamming-codes --from FILE DISTANCE [--words K] [--alphabet SYMBOLS [DNA]]
                 [BEST] [--exclude L --include L] [--column C] [CODE FORMAT]
@@ -152,6 +153,15 @@ SPACE, for codes, --words and tables:
   --balanced      with --words (and --weight for bits): the K words chosen
                   so that every bit, or every letter at every position, is
                   used as evenly as found
+  --names FILE|A,B,C
+                  with --words: a name for each of the K words (a file of
+                  one a line, or the names), in every format: identifiers in
+                  c, verilog, systemverilog and vhdl, a name column in csv,
+                  FASTA's record names
+  --spares        with --words: the code's other words after the K, named
+                  spare_1, spare_2, ...
+  --plate WELLS   with --words --alphabet --format csv: each word's plate
+                  and well on plates of 96 or 384 wells, by rows
 The answer says how many words a limited space holds.
 With --best, a construction is moved by XOR with one word (which keeps every
 distance) to the place where most of its words lie in the space: excluded
@@ -159,7 +169,8 @@ words and words of another weight are left out, and the start words pick
 places that make them members. The local search keeps to the space.
 
 CODE FORMAT, for codes and --words:
-  --format F      text (the default), csv, json, c (a header), verilog
+  --format F      text (the default), csv (over an alphabet: name,word), json,
+                  c (a header), verilog
                   (module-body text: localparams to paste into a module),
                   systemverilog (a package with the members as an enum
                   type), vhdl (a package) or fasta (">NAME_1" then the word)
@@ -352,10 +363,17 @@ class Runner {
   }
 
  private:
-  // A code is written only where it has a member.
+  // A code is written only where it has a member, its words named and laid
+  // out as asked.
   template <typename Request>
-  int written(const FoundCode& code, const Request& request) {
+  int written(FoundCode code, const Request& request) {
     refuse_empty(code.members);
+    const WordLabels& labels = request.labels;
+    if (!labels.names.empty()) {
+      code.names.resize(std::max(code.names.size(), code.members.size()));
+      std::copy(labels.names.begin(), labels.names.end(), code.names.begin());
+    }
+    code.plate_wells = labels.plate_wells;
     write_code(code, request.format, request.name, out_);
     return 0;
   }

@@ -24,6 +24,13 @@ struct CheckpointFile {
   std::string question;
 };
 
+// How a code's words are named and laid out: a name for each of the K
+// words (none: the formats' own), and plates of wells for an ordering sheet.
+struct WordLabels {
+  std::vector<std::string> names = {};
+  std::optional<int32_t> plate_wells = std::nullopt;
+};
+
 struct HelpRequest {};
 struct VersionRequest {};
 
@@ -34,6 +41,7 @@ struct CodeRequest {
   CodeFormat format;
   std::string name;  // for C, Verilog, VHDL and FASTA
   std::optional<CheckpointFile> checkpoint = std::nullopt;
+  WordLabels labels = {};
 };
 
 // K words of bits or letters.
@@ -42,6 +50,7 @@ struct WordsRequest {
   CodeFormat format;
   std::string name;
   std::optional<CheckpointFile> checkpoint = std::nullopt;
+  WordLabels labels = {};
 };
 
 // The largest count for every size and distance, of bits or letters.
@@ -69,6 +78,7 @@ struct SubsetRequest {
   std::optional<std::string> included = std::nullopt;
   CodeFormat format = CodeFormat::text;
   std::string name = "code";
+  WordLabels labels = {};
 };
 
 // The request's limits over the list read: its DNA rules, and its excluded

@@ -1,9 +1,14 @@
 #include "command/request_reading.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/rules.h"
+#include "output/code_writer.h"
 #include "output/formats.h"
 
 const std::vector<OptionRule> option_rules = {
@@ -36,6 +41,9 @@ const std::vector<OptionRule> option_rules = {
     {"--from", true},
     {"--avoid", true},
     {"--flank", true},
+    {"--names", true},
+    {"--spares", false},
+    {"--plate", true},
 };
 
 namespace {
@@ -253,4 +261,83 @@ std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
     }
   }
   return words;
+}
+
+namespace {
+
+// The names of --names: a file's lines (blank ones skipped) where a file
+// of that name exists, else the comma-separated names given.
+std::vector<std::string> names_given(const std::string& text) {
+  std::vector<std::string> names;
+  struct stat status {};
+  if (stat(text.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    std::ifstream file(text);
+    for (std::string line; std::getline(file, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) names.push_back(line);
+    }
+    if (file.bad()) throw UsageError("--names: cannot read " + quoted(text));
+    return names;
+  }
+  for (const std::string_view name : comma_items(text)) {
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+bool is_code_format(CodeFormat format) {
+  return format == CodeFormat::c || format == CodeFormat::verilog ||
+         format == CodeFormat::systemverilog || format == CodeFormat::vhdl;
+}
+
+std::string lower_case(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+}  // namespace
+
+WordLabels word_labels_of(const ParsedArgs& parsed, std::optional<int32_t> k,
+                          CodeFormat format, bool letters) {
+  for (const std::string_view option : label_options) {
+    check_belongs(parsed, option, k.has_value(), "--words K");
+  }
+  WordLabels labels;
+  if (const auto text = parsed.value("--plate")) {
+    if (!letters || format != CodeFormat::csv) {
+      throw UsageError("--plate goes with --alphabet and --format csv");
+    }
+    if (*text != "96" && *text != "384") {
+      throw UsageError("--plate must be 96 or 384: " + quoted(*text));
+    }
+    labels.plate_wells = *text == "96" ? 96 : 384;
+  }
+  const auto text = parsed.value("--names");
+  if (!text) return labels;
+  labels.names = names_given(*text);
+  if (static_cast<int64_t>(labels.names.size()) != *k) {
+    throw UsageError("--names gives " + std::to_string(labels.names.size()) +
+                     (labels.names.size() == 1 ? " name" : " names") + " for " +
+                     std::to_string(*k) + (*k == 1 ? " word" : " words"));
+  }
+  std::vector<std::string> seen;
+  for (const std::string& name : labels.names) {
+    if (name.empty() || name.find_first_of("\t\n") != std::string::npos) {
+      throw UsageError("--names needs a name for every word: " + quoted(name));
+    }
+    if (is_code_format(format)) {
+      if (const auto problem = identifier_problem(name)) {
+        throw UsageError("--names " + *problem + ": " + quoted(name));
+      }
+    }
+    // (VHDL's names ignore case.)
+    const std::string folded = lower_case(name);
+    if (std::find(seen.begin(), seen.end(), folded) != seen.end()) {
+      throw UsageError("--names repeats " + quoted(name));
+    }
+    seen.push_back(folded);
+  }
+  return labels;
 }

@@ -113,6 +113,17 @@ CodeFormat alphabet_format_or_fail(const ParsedArgs& parsed);
 DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
                       int32_t longest, bool one_length = false);
 
+// --names FILE|A,B,C (a file of one name a line, or the names), --spares
+// and --plate 96|384, for K words in `format` (over an alphabet where
+// `letters`): the names one for each word, distinct, and identifiers where
+// the format is code; UsageError where they do not go.
+WordLabels word_labels_of(const ParsedArgs& parsed, std::optional<int32_t> k,
+                          CodeFormat format, bool letters);
+
+// The options that name and lay out K words.
+inline constexpr std::string_view label_options[] = {"--names", "--spares",
+                                                     "--plate"};
+
 // The request of each kind of word, once the mode is known.
 Request bits_request(const ParsedArgs& parsed, Mode mode, int32_t largest_size);
 Request alphabet_request(const ParsedArgs& parsed, Mode mode,

@@ -19,7 +19,8 @@ void check_subset_options(const ParsedArgs& parsed) {
       "--avoid",       "--flank",   "--exclude",
       "--include",     "--best",    "--effort",
       "--search-seed", "--format",  "--name",
-      "--column",      "--size",    "--read"};
+      "--column",      "--size",    "--read",
+      "--names",       "--spares",  "--plate"};
   for (const auto& [option, value] : parsed.options) {
     if (std::find(taken.begin(), taken.end(), option) == taken.end()) {
       throw UsageError(option + " does not go with --from");
@@ -87,6 +88,9 @@ Request subset_request(const ParsedArgs& parsed) {
     }
     request.name = *name;
   }
+  request.labels = word_labels_of(parsed, request.query.count, request.format,
+                                  parsed.has("--alphabet"));
+  request.query.spares = parsed.has("--spares");
   request.excluded = parsed.value("--exclude");
   request.included = parsed.value("--include");
   request.query.best = best_effort_of(parsed);

@@ -137,18 +137,63 @@ std::string words_text(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " word" : " words");
 }
 
+// The words shown: "10 words", or with spares "10 words and 54 spares".
+std::string shown_words_text(const FoundCode& code) {
+  if (!code.spares || !code.words_asked) {
+    return words_text(code.members.size());
+  }
+  const auto k = static_cast<std::size_t>(*code.words_asked);
+  const std::size_t spares = code.members.size() - k;
+  return words_text(k) + " and " + std::to_string(spares) +
+         (spares == 1 ? " spare" : " spares");
+}
+
 std::string members_text(int64_t count) {
   return std::to_string(count) + (count == 1 ? " member" : " members");
 }
 
-// A member's name where its list names it; "" otherwise.
+// A member's name: its own (a list's, the caller's), or "spare_N" past the
+// K words; "" for none.
 std::string name_of(const FoundCode& code, std::size_t member) {
-  if (!code.from_list || member >= code.from_list->names.size()) return "";
-  return code.from_list->names[member];
+  if (member < code.names.size() && !code.names[member].empty()) {
+    return code.names[member];
+  }
+  if (code.spares && code.words_asked &&
+      member >= static_cast<std::size_t>(*code.words_asked)) {
+    return "spare_" +
+           std::to_string(member - static_cast<std::size_t>(*code.words_asked) +
+                          1);
+  }
+  return "";
 }
 
 bool has_names(const FoundCode& code) {
-  return code.from_list && !code.from_list->names.empty();
+  return !code.names.empty() || code.spares;
+}
+
+// A member's name, or the code's name and its number from `first`.
+std::string name_or(const FoundCode& code, std::size_t member,
+                    const std::string& name, std::size_t first) {
+  const std::string own = name_of(code, member);
+  return own.empty() ? name + '_' + std::to_string(member + first) : own;
+}
+
+// "A1" to "H12" by rows on a plate of 96 wells, "A1" to "P24" on 384.
+std::string well_of(std::size_t index, int32_t wells) {
+  const std::size_t columns = wells == 384 ? 24 : 12;
+  const std::size_t at = index % static_cast<std::size_t>(wells);
+  return std::string(1, static_cast<char>('A' + at / columns)) +
+         std::to_string(at % columns + 1);
+}
+
+// The names of a JSON answer, where its members have any.
+std::string names_json(const FoundCode& code) {
+  if (!has_names(code)) return "";
+  std::string fields = ", \"names\": [";
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    fields += (i > 0 ? ", " : "") + json_string(name_of(code, i));
+  }
+  return fields + "]";
 }
 
 // " NAME" after a member's line of text, where it has one.
@@ -173,13 +218,6 @@ std::string list_json(const FoundCode& code) {
       ", \"list\": " + json_string(list.list) +
       ", \"list_words\": " + std::to_string(list.list_words) +
       ", \"list_space_words\": " + std::to_string(list.space_words);
-  if (!list.names.empty()) {
-    fields += ", \"names\": [";
-    for (std::size_t i = 0; i < list.names.size(); ++i) {
-      fields += (i > 0 ? ", " : "") + json_string(list.names[i]);
-    }
-    fields += "]";
-  }
   if (list.proven) {
     fields += std::string(", \"proven\": ") + (*list.proven ? "true" : "false");
   }
@@ -245,7 +283,7 @@ void write_text(const FoundCode& code, std::ostream& out) {
           << members_text(code.code_size) << '\n';
       break;
     case CodeOrigin::words:
-      out << words_text(code.members.size()) << " from the code "
+      out << shown_words_text(code) << " from the code "
           << (code.built_by ? code.built_by->description
                             : "grown from " + seed_text(code))
           << " (" << members_text(code.code_size) << ")\n";
@@ -333,7 +371,7 @@ void write_json(const FoundCode& code, std::ostream& out) {
     out << ", \"bit_use_fewest\": " << code.bit_use->fewest
         << ", \"bit_use_most\": " << code.bit_use->most;
   }
-  out << known_json(code.known) << list_json(code) << "}\n";
+  out << known_json(code.known) << list_json(code) << names_json(code) << "}\n";
 }
 
 // Upper case, as include guards are.
@@ -363,6 +401,14 @@ void write_c(const FoundCode& code, const std::string& name,
           << (i + 1 < code.members.size() ? "," : "");
     }
     out << "\n};\n";
+    if (has_names(code)) {
+      out << "enum " << name << "_names {";
+      for (std::size_t i = 0; i < code.members.size(); ++i) {
+        out << (i > 0 ? "," : "") << "\n    " << name_or(code, i, name, 0)
+            << " = " << hex_literal(code.members[i], code.params.size);
+      }
+      out << "\n};\n";
+    }
   }
   out << "enum { " << name << "_length = " << code.members.size()
       << " };\n\n#endif\n";
@@ -378,8 +424,9 @@ void write_verilog(const FoundCode& code, const std::string& name,
   out << "// " << heading(code) << ": " << words_text(code.members.size())
       << ", " << origin_text(code) << ".\n";
   for (std::size_t i = 0; i < code.members.size(); ++i) {
-    out << "localparam [" << size - 1 << ":0] " << name << '_' << i << " = "
-        << size << "'b" << binary_literal(code.members[i], size) << ";\n";
+    out << "localparam [" << size - 1 << ":0] " << name_or(code, i, name, 0)
+        << " = " << size << "'b" << binary_literal(code.members[i], size)
+        << ";\n";
   }
   out << "localparam integer " << name << "_count = " << code.members.size()
       << ";\n";
@@ -393,7 +440,7 @@ void write_vhdl(const FoundCode& code, const std::string& name,
       << "library ieee;\nuse ieee.std_logic_1164.all;\n\n"
       << "package " << name << "_pkg is\n";
   for (std::size_t i = 0; i < code.members.size(); ++i) {
-    out << "  constant " << name << '_' << i << " : std_logic_vector("
+    out << "  constant " << name_or(code, i, name, 0) << " : std_logic_vector("
         << size - 1 << " downto 0) := \""
         << binary_literal(code.members[i], size) << "\";\n";
   }
@@ -413,8 +460,8 @@ void write_systemverilog(const FoundCode& code, const std::string& name,
   if (!code.members.empty()) {
     out << "  typedef enum logic [" << size - 1 << ":0] {";
     for (std::size_t i = 0; i < code.members.size(); ++i) {
-      out << (i > 0 ? "," : "") << "\n    " << name << '_' << i << " = " << size
-          << "'b" << binary_literal(code.members[i], size);
+      out << (i > 0 ? "," : "") << "\n    " << name_or(code, i, name, 0)
+          << " = " << size << "'b" << binary_literal(code.members[i], size);
     }
     out << "\n  } " << name << "_e;\n";
   }
@@ -459,9 +506,7 @@ template <typename Word>
 void write_fasta(const FoundCode& code, const std::string& name, Word word,
                  std::ostream& out) {
   for (std::size_t i = 0; i < code.members.size(); ++i) {
-    const std::string own = name_of(code, i);
-    out << '>' << (own.empty() ? name + '_' + std::to_string(i + 1) : own)
-        << '\n'
+    out << '>' << name_or(code, i, name, 1) << '\n'
         << word(code.members[i]) << '\n';
   }
 }
@@ -554,12 +599,17 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
     return write_fasta(code, name, word, out);
   }
   if (format == CodeFormat::csv) {
-    out << "index,word,value" << (has_names(code) ? ",name\n" : "\n");
+    // (An ordering sheet: a name for each word, a plate and well where
+    // asked.)
+    const std::optional<int32_t>& wells = code.plate_wells;
+    out << (wells ? "plate,well,name,word\n" : "name,word\n");
     for (std::size_t i = 0; i < code.members.size(); ++i) {
-      out << i << ',' << csv_field(word(code.members[i])) << ','
-          << code.members[i];
-      if (has_names(code)) out << ',' << csv_field(name_of(code, i));
-      out << '\n';
+      if (wells) {
+        out << i / static_cast<std::size_t>(*wells) + 1 << ','
+            << well_of(i, *wells) << ',';
+      }
+      out << csv_field(name_or(code, i, name, 1)) << ','
+          << csv_field(word(code.members[i])) << '\n';
     }
     return;
   }
@@ -601,7 +651,8 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
           << json_string(space.dna.right_flank) << "]";
     }
     out << ", \"actual_min_distance\": "
-        << json_or_null(code.actual_min_distance) << list_json(code) << "}\n";
+        << json_or_null(code.actual_min_distance) << list_json(code)
+        << names_json(code) << "}\n";
     return;
   }
   out << "codeword size " << length << ", minimum distance " << distance
@@ -613,7 +664,7 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
         << letters.space.all_words << " words\n";
   }
   if (code.words_asked) {
-    out << words_text(code.members.size()) << " from the code "
+    out << shown_words_text(code) << " from the code "
         << (code.built_by ? code.built_by->description
                           : "grown from " + seed_text())
         << " (" << members_text(code.code_size) << ")\n";
@@ -675,6 +726,15 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> member_names(const FoundCode& code) {
+  if (!has_names(code)) return std::nullopt;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < code.members.size(); ++i) {
+    names.push_back(name_of(code, i));
+  }
+  return names;
+}
 
 void write_code(const FoundCode& code, CodeFormat format,
                 const std::string& name, std::ostream& out) {

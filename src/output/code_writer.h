@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/results.h"
@@ -34,6 +35,10 @@ std::optional<std::string> identifier_problem(std::string_view name);
 // output/formats.h).
 void write_code(const FoundCode& code, CodeFormat format,
                 const std::string& name, std::ostream& out);
+
+// Each member's name as the formats write it (its own, "spare_N" past the K
+// words, "" for none); nothing where no member has one.
+std::optional<std::vector<std::string>> member_names(const FoundCode& code);
 
 // How evenly words use the bits: "each bit in 25 words", "each bit in 24 to
 // 26 words" (or, with `each`, the letters at each position).

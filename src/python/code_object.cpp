@@ -195,13 +195,12 @@ void add_code_class(py::module_& m) {
       .def_property_readonly(
           "names",
           [](const Code& c) -> py::object {
-            if (!c.found.from_list || c.found.from_list->names.empty()) {
-              return py::none();
-            }
-            return py::cast(c.found.from_list->names);
+            const auto names = member_names(c.found);
+            if (!names) return py::none();
+            return py::cast(*names);
           },
-          "For a subset of a list that names its words: each member's name "
-          "('' for a start word); None otherwise.")
+          "Each member's name where the members have names (a list's own, "
+          "names=, 'spare_N' for spares; '' for none); None otherwise.")
       .def_property_readonly(
           "proven",
           [](const Code& c) -> py::object {

@@ -408,6 +408,7 @@ FoundCode find_letters_words(const WordsQuery& query, const Engine& engine,
     code.words_asked = query.count;
     code.code_size = static_cast<int32_t>(code.members.size());
     const auto k = static_cast<std::size_t>(query.count);
+    const std::vector<int32_t> all = code.members;
     if (query.balanced) {
       const BalancedWords chosen = balanced_words(
           code.members, limits.start_words, k, letter_uses(symbols, size));
@@ -415,6 +416,10 @@ FoundCode find_letters_words(const WordsQuery& query, const Engine& engine,
       code.over_alphabet->letter_use = chosen.use;
     } else {
       code.members = first_words(code.members, limits.start_words, k);
+    }
+    if (query.spares) {
+      code.members = with_spares(std::move(code.members), all);
+      code.spares = true;
     }
     code.actual_min_distance = smallest_distance(space, code.members);
     code.over_alphabet->space = summary_of(

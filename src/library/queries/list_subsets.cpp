@@ -606,19 +606,21 @@ FoundCode find_subset(const ReadList& list, const SubsetQuery& query,
                   static_cast<int64_t>(space.words.size()) + starts};
   std::vector<Word> shown = space.starts;
   // (Start words have no name of the list.)
-  if (!space.names.empty()) facts.names.assign(shown.size(), "");
-  const std::size_t wanted =
-      query.count ? static_cast<std::size_t>(*query.count) : SIZE_MAX;
+  if (!space.names.empty()) code.names.assign(shown.size(), "");
+  const std::size_t wanted = query.count && !query.spares
+                                 ? static_cast<std::size_t>(*query.count)
+                                 : SIZE_MAX;
+  code.spares = query.count && query.spares;
   for (const int32_t i : chosen) {
     if (shown.size() >= wanted) break;
     shown.push_back(space.words[static_cast<std::size_t>(i)]);
     if (!space.names.empty()) {
-      facts.names.push_back(space.names[static_cast<std::size_t>(i)]);
+      code.names.push_back(space.names[static_cast<std::size_t>(i)]);
     }
   }
   if (shown.size() > wanted) {
     shown.resize(wanted);
-    if (!facts.names.empty()) facts.names.resize(wanted);
+    if (!code.names.empty()) code.names.resize(wanted);
   }
   for (const Word& word : shown) code.members.push_back(word.number);
   code.actual_min_distance =

@@ -31,6 +31,7 @@ struct SubsetQuery {
   std::optional<int32_t> count = std::nullopt;
   std::optional<BestEffort> best = std::nullopt;
   std::string list = "list";  // its name, as the answer shows it
+  bool spares = false;        // with a count: the code's other words after
 };
 
 // Throws QueryError for words the engine does not number (past 24 bits,

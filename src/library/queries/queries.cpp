@@ -57,6 +57,14 @@ void note_balance(FoundCode& code, const WordsQuery& query) {
   }
 }
 
+// With spares: the code's other members after the K.
+void add_spares(FoundCode& code, const std::vector<int32_t>& members,
+                const WordsQuery& query) {
+  if (!query.spares) return;
+  code.members = with_spares(std::move(code.members), members);
+  code.spares = true;
+}
+
 // The space of a size and distance, or nothing where the start words do not
 // fit it (they may fit another size or distance of the same query).
 std::optional<SearchSpace> space_if_sound(SearchParams params) {
@@ -256,6 +264,7 @@ std::optional<FoundCode> best_words(const SearchSpace& space,
                  k,
                  best_known(params)};
   note_balance(code, query);
+  add_spares(code, found.members, query);
   code.actual_min_distance =
       actual_minimum_distance(code.members, space.size());
   code.built_by = std::move(found.built_by);
@@ -317,6 +326,7 @@ FoundCode find_words(const WordsQuery& query, const Engine& engine,
                    k,
                    best_known(params)};
     note_balance(code, query);
+    add_spares(code, members, query);
     code.actual_min_distance = actual_minimum_distance(code.members, size);
     raise_known_to_code(code);
     note_shortest_known(code);

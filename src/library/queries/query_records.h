@@ -72,6 +72,7 @@ struct WordsQuery {
   int32_t smallest_size = 0;
   std::optional<BestEffort> best = std::nullopt;
   bool balanced = false;
+  bool spares = false;  // the code's other members after the K
 };
 
 // The largest count and smallest seed for every size and distance; with

@@ -86,13 +86,11 @@ struct AlphabetFacts {
 };
 
 // For a subset of a list: the list, how many of its words the space kept,
-// each shown member's name ("" for none; empty where the list names none),
 // and with the best method whether no larger subset exists.
 struct ListFacts {
   std::string list;
   int64_t list_words = 0;
   int64_t space_words = 0;
-  std::vector<std::string> names = {};
   std::optional<bool> proven = std::nullopt;
 };
 
@@ -124,6 +122,15 @@ struct FoundCode {
   std::optional<BitUse> bit_use = std::nullopt;
   std::optional<AlphabetFacts> over_alphabet = std::nullopt;
   std::optional<ListFacts> from_list = std::nullopt;
+  // Each shown member's name ("" for none): a list's own, or the caller's
+  // (states, genes, samples); empty for none at all.
+  std::vector<std::string> names = {};
+  // For K words: the members past the first K are the code's other words,
+  // spares (blank controls of an imaging codebook, say).
+  bool spares = false;
+  // Where the words are ordered on plates of this many wells (96 or 384),
+  // the plate and well of each, by rows.
+  std::optional<int32_t> plate_wells = std::nullopt;
 };
 
 // One size and distance of a table.

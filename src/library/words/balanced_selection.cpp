@@ -175,3 +175,17 @@ std::vector<int32_t> first_words(const std::vector<int32_t>& members,
   std::sort(chosen.begin(), chosen.end());
   return chosen;
 }
+
+std::vector<int32_t> with_spares(std::vector<int32_t> chosen,
+                                 const std::vector<int32_t>& members) {
+  std::vector<int32_t> taken = chosen;
+  std::sort(taken.begin(), taken.end());
+  std::vector<int32_t> rest = members;
+  std::sort(rest.begin(), rest.end());
+  for (const int32_t member : rest) {
+    if (!std::binary_search(taken.begin(), taken.end(), member)) {
+      chosen.push_back(member);
+    }
+  }
+  return chosen;
+}

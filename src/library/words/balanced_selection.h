@@ -66,3 +66,7 @@ BalancedWords balanced_words(const std::vector<int32_t>& members,
 std::vector<int32_t> first_words(const std::vector<int32_t>& members,
                                  const std::vector<int32_t>& start_words,
                                  std::size_t k);
+
+// The chosen words, then the code's other members ascending: its spares.
+std::vector<int32_t> with_spares(std::vector<int32_t> chosen,
+                                 const std::vector<int32_t>& members);
