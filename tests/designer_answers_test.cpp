@@ -830,7 +830,7 @@ TEST(Words, NamedWordsSparesAndPlates) {
   close(fd);
   const ProgramRun from_file =
       codes({"--words", "3", "3", "--names", path, "--format", "csv"});
-  std::remove(path);
+  EXPECT_EQ(std::remove(path), 0);
   EXPECT_EQ(lines_of(from_file.out)[3], "2,11001,25,STOP");
 
   // 100 barcodes on plates of 96: the 97th opens plate 2 at A1.
@@ -854,7 +854,8 @@ TEST(Words, NamedWordsSparesAndPlates) {
        "--names gives 2 names for 3 words"},
       {{"--words", "2", "3", "--names", "A,B,C"},
        "--names gives 3 names for 2 words"},
-      {{"--words", "2", "3", "--names", "Idle,IDLE"}, "--names repeats 'IDLE'"},
+      {{"--words", "2", "3", "--names", "Idle,IDLE"},
+       "--names repeats a name: 'IDLE'"},
       {{"--words", "2", "3", "--names", "A,begin", "--format", "vhdl"},
        "--names is a keyword of C, Verilog or VHDL: 'begin'"},
       {{"--words", "2", "3", "--names", "A,2B", "--format", "c"},

@@ -18,6 +18,7 @@
 #include "library/version.h"
 #include "output/check_report.h"
 #include "output/code_writer.h"
+#include "output/formats.h"
 #include "output/table_writer.h"
 #include "support/printable.h"
 
@@ -374,6 +375,13 @@ class Runner {
       std::copy(labels.names.begin(), labels.names.end(), code.names.begin());
     }
     code.plate_wells = labels.plate_wells;
+    // (A list's own names, as a format's identifiers.)
+    if (const auto names = member_names(code)) {
+      if (const auto unfit = unfit_name(request.format, *names)) {
+        throw UsageError("the name " + quoted(unfit->name) + " " +
+                         unfit->problem + ": --names gives others");
+      }
+    }
     write_code(code, request.format, request.name, out_);
     return 0;
   }

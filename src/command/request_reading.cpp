@@ -285,18 +285,6 @@ std::vector<std::string> names_given(const std::string& text) {
   return names;
 }
 
-bool is_code_format(CodeFormat format) {
-  return format == CodeFormat::c || format == CodeFormat::verilog ||
-         format == CodeFormat::systemverilog || format == CodeFormat::vhdl;
-}
-
-std::string lower_case(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
-
 }  // namespace
 
 WordLabels word_labels_of(const ParsedArgs& parsed, std::optional<int32_t> k,
@@ -309,35 +297,21 @@ WordLabels word_labels_of(const ParsedArgs& parsed, std::optional<int32_t> k,
     if (!letters || format != CodeFormat::csv) {
       throw UsageError("--plate goes with --alphabet and --format csv");
     }
-    if (*text != "96" && *text != "384") {
-      throw UsageError("--plate must be 96 or 384: " + quoted(*text));
-    }
-    labels.plate_wells = *text == "96" ? 96 : 384;
+    const int32_t wells = whole_number(*text, "--plate");
+    obeyed("--plate", *text, [&] { check_plate_wells(wells); });
+    labels.plate_wells = wells;
   }
   const auto text = parsed.value("--names");
   if (!text) return labels;
   labels.names = names_given(*text);
-  if (static_cast<int64_t>(labels.names.size()) != *k) {
-    throw UsageError("--names gives " + std::to_string(labels.names.size()) +
-                     (labels.names.size() == 1 ? " name" : " names") + " for " +
-                     std::to_string(*k) + (*k == 1 ? " word" : " words"));
+  try {
+    check_word_names(labels.names, *k);
+  } catch (const RuleError& e) {
+    throw UsageError("--names " + e.rule +
+                     (e.value ? ": " + quoted(*e.value) : std::string()));
   }
-  std::vector<std::string> seen;
-  for (const std::string& name : labels.names) {
-    if (name.empty() || name.find_first_of("\t\n") != std::string::npos) {
-      throw UsageError("--names needs a name for every word: " + quoted(name));
-    }
-    if (is_code_format(format)) {
-      if (const auto problem = identifier_problem(name)) {
-        throw UsageError("--names " + *problem + ": " + quoted(name));
-      }
-    }
-    // (VHDL's names ignore case.)
-    const std::string folded = lower_case(name);
-    if (std::find(seen.begin(), seen.end(), folded) != seen.end()) {
-      throw UsageError("--names repeats " + quoted(name));
-    }
-    seen.push_back(folded);
+  if (const auto unfit = unfit_name(format, labels.names)) {
+    throw UsageError("--names " + unfit->problem + ": " + quoted(unfit->name));
   }
   return labels;
 }

@@ -98,10 +98,10 @@ class PartSearch {
       chosen.push_back(i);
       take(i);
     }
-    std::vector<int32_t> found;
-    for (const int32_t i : chosen) {
-      found.push_back(vertices_[static_cast<std::size_t>(i)]);
-    }
+    std::vector<int32_t> found(chosen.size());
+    std::transform(chosen.begin(), chosen.end(), found.begin(), [&](int32_t i) {
+      return vertices_[static_cast<std::size_t>(i)];
+    });
     return found;
   }
 

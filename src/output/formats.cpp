@@ -21,13 +21,13 @@ const std::vector<OutputFormat>& output_formats() {
       {"csv", "csv", CodeFormat::csv, TableFormat::csv, std::nullopt, true},
       {"json", "json", CodeFormat::json, TableFormat::json, CheckFormat::json,
        true},
-      {"c", "h", CodeFormat::c, std::nullopt, std::nullopt},
+      {"c", "h", CodeFormat::c, std::nullopt, std::nullopt, false, true, true},
       {"verilog", "v", CodeFormat::verilog, std::nullopt, std::nullopt, false,
-       false},
+       false, true},
       {"systemverilog", "sv", CodeFormat::systemverilog, std::nullopt,
-       std::nullopt, false, false},
+       std::nullopt, false, false, true},
       {"vhdl", "vhd", CodeFormat::vhdl, std::nullopt, std::nullopt, false,
-       false},
+       false, true},
       {"fasta", "fasta", CodeFormat::fasta, std::nullopt, std::nullopt, true},
       {"markdown", "md", std::nullopt, TableFormat::markdown, std::nullopt},
   };
@@ -66,6 +66,17 @@ bool format_holds_size(CodeFormat format, int32_t size) {
 
 bool format_holds_alphabet(CodeFormat format) {
   return registered(format).writes_letters;
+}
+
+std::optional<UnfitName> unfit_name(CodeFormat format,
+                                    const std::vector<std::string>& names) {
+  if (!registered(format).names_identifiers) return std::nullopt;
+  for (const std::string& name : names) {
+    if (const auto problem = identifier_problem(name)) {
+      return UnfitName{name, *problem};
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string_view> alphabet_format_names() {

@@ -6,6 +6,7 @@
 // their lists of formats from here.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct OutputFormat {
   // SystemVerilog and VHDL have no vectors of 0 bits).
   bool writes_letters = false;
   bool writes_no_bits = true;
+  // Words' names as identifiers (C, Verilog, SystemVerilog, VHDL).
+  bool names_identifiers = false;
 
   bool writes(AnswerKind kind) const;
 };
@@ -44,6 +47,16 @@ const OutputFormat* format_named(std::string_view name, AnswerKind kind);
 // over an alphabet. Every front end asks here before it writes.
 bool format_holds_size(CodeFormat format, int32_t size);
 bool format_holds_alphabet(CodeFormat format);
+
+// Where the format writes words' names as identifiers: the first name that
+// is none, and why ("is a keyword of C, Verilog or VHDL"); nothing where
+// every name fits.
+struct UnfitName {
+  std::string name;
+  std::string problem;
+};
+std::optional<UnfitName> unfit_name(CodeFormat format,
+                                    const std::vector<std::string>& names);
 
 // The names of the formats that write codes over an alphabet.
 std::vector<std::string_view> alphabet_format_names();

@@ -59,6 +59,11 @@ std::string written(const Code& c, const std::string& format,
   if (!format_holds_size(*chosen.code, code.params.size)) {
     throw QueryError("format " + format + " needs a size of 1 or more");
   }
+  if (const auto names = member_names(code)) {
+    if (const auto unfit = unfit_name(*chosen.code, *names)) {
+      throw QueryError("name '" + unfit->name + "' " + unfit->problem);
+    }
+  }
   std::ostringstream text;
   write_code(code, *chosen.code, name, text);
   return text.str();

@@ -54,6 +54,10 @@ const char* argument_name(Field field) {
       return "avoid";
     case Field::flank:
       return "flank";
+    case Field::names:
+      return "names";
+    case Field::plate:
+      return "plate";
   }
   return "argument";
 }

@@ -93,6 +93,9 @@ def words(
     balanced: bool = False,
     size: Optional[int] = None,
     from_words: Union[None, str, os.PathLike[str], Iterable[Word]] = None,
+    names: Optional[list[str]] = None,
+    spares: bool = False,
+    plate: Optional[int] = None,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
 ) -> Code: ...

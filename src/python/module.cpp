@@ -75,7 +75,7 @@ PYBIND11_MODULE(hamming_codes, m) {
             throw QueryError("seed= does not go with from_words=");
           }
           return Code{subset_of(from_words, distance, size, std::nullopt,
-                                letters, exclude, include, how, engine)};
+                                letters, exclude, include, how, false, engine)};
         }
         CodeQuery query =
             alphabet ? letters_code_query(size, distance, letters, seed,
@@ -142,29 +142,47 @@ Returns a Code.)");
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include, bool best, double effort,
          int64_t search_seed, bool balanced, const std::optional<int64_t>& size,
-         const py::object& from_words, const std::optional<std::string>& isa,
+         const py::object& from_words,
+         const std::optional<std::vector<std::string>>& names, bool spares,
+         const std::optional<int32_t>& plate,
+         const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const LetterOptions letters{alphabet,           gc,    max_run,
                                     reverse_complement, avoid, flank};
         letters.check("weight", weight.has_value());
         const Engine engine = engine_of(isa, threads);
         const auto how = effort_of(best, effort, search_seed);
+        if (names) check_word_names(*names, k);
+        if (plate) {
+          check_plate_wells(*plate);
+          if (!alphabet) throw QueryError("plate= goes with alphabet=");
+        }
+        // The K words named, their spares after them, on plates if asked.
+        const auto labelled = [&](FoundCode code) {
+          if (names) {
+            code.names.resize(std::max(code.names.size(), code.members.size()));
+            std::copy(names->begin(), names->end(), code.names.begin());
+          }
+          code.plate_wells = plate;
+          return Code{std::move(code)};
+        };
         if (!from_words.is_none()) {
           if (balanced) {
             throw QueryError("balanced= does not go with from_words=");
           }
           check_word_count(k);
-          return Code{subset_of(from_words, distance, size, k, letters, exclude,
-                                include, how, engine)};
+          return labelled(subset_of(from_words, distance, size, k, letters,
+                                    exclude, include, how, spares, engine));
         }
         if (alphabet) {
           WordsQuery query =
               letters_words_query(k, distance, letters, size, exclude, include);
           query.best = how;
           query.balanced = balanced;
-          return Code{without_gil([&](const QueryProgress& progress) {
+          query.spares = spares;
+          return labelled(without_gil([&](const QueryProgress& progress) {
             return find_words(query, engine, progress);
-          })};
+          }));
         }
         WordsQuery query{k,
                          distance_of(distance),
@@ -172,15 +190,16 @@ Returns a Code.)");
                          largest_search_size,
                          0,
                          how,
-                         balanced};
+                         balanced,
+                         spares};
         if (size) {
           check_size(*size);
           query.smallest_size = query.largest_size =
               static_cast<int32_t>(*size);
         }
-        return Code{without_gil([&](const QueryProgress& progress) {
+        return labelled(without_gil([&](const QueryProgress& progress) {
           return find_words(query, engine, progress);
-        })};
+        }));
       },
       py::arg("k"), py::arg("distance"), py::kw_only(),
       py::arg("alphabet") = py::none(), py::arg("gc") = py::none(),
@@ -191,7 +210,9 @@ Returns a Code.)");
       py::arg("effort") = BestEffort{}.seconds,
       py::arg("search_seed") = BestEffort{}.seed, py::arg("balanced") = false,
       py::arg("size") = py::none(), py::arg("from_words") = py::none(),
-      py::arg("isa") = py::none(), py::arg("threads") = py::none(),
+      py::arg("names") = py::none(), py::arg("spares") = false,
+      py::arg("plate") = py::none(), py::arg("isa") = py::none(),
+      py::arg("threads") = py::none(),
       R"(K words at DISTANCE in the fewest bits (or letters over alphabet=)
 this search finds: the smallest size at which some seed's code has K
 members, K of them from the smallest such seed (the start words first).
@@ -202,7 +223,11 @@ with weight=) chooses the K words among all the code's members so that
 every bit, or every letter at every position, is used about equally often;
 bit_use and letter_use give the counts. from_words= (as for best_code()):
 K words of the list's largest subset, from the first seed whose code holds
-them.
+them. names= gives each of the K words a name (Code.names; identifiers for
+write('c'), 'verilog', 'systemverilog' and 'vhdl'), spares=True adds the
+code's other words after them (named 'spare_1', ...), plate=96 or 384 (over
+an alphabet) makes write('csv') an ordering sheet with each word's plate and
+well.
 Returns a Code; raises ValueError when no size holds K words.)");
 
   m.def(

@@ -49,7 +49,8 @@ FoundCode subset_of(const py::object& from_words, int64_t distance,
                     const LetterOptions& letters,
                     const std::optional<py::iterable>& exclude,
                     const std::optional<py::iterable>& include,
-                    std::optional<BestEffort> best, const Engine& engine) {
+                    std::optional<BestEffort> best, bool spares,
+                    const Engine& engine) {
   const ReadList list = list_of(from_words, letters.alphabet);
   const auto* over = std::get_if<AlphabetList>(&list);
   const int32_t length =
@@ -70,8 +71,12 @@ FoundCode subset_of(const py::object& from_words, int64_t distance,
   } else {
     limits = limits_of(exclude, std::nullopt, include);
   }
-  const SubsetQuery query{distance_of(distance), std::move(limits), k, best,
-                          path_of(from_words).value_or("from_words")};
+  const SubsetQuery query{distance_of(distance),
+                          std::move(limits),
+                          k,
+                          best,
+                          path_of(from_words).value_or("from_words"),
+                          spares};
   return without_gil([&](const QueryProgress& progress) {
     return find_subset(list, query, engine, progress);
   });

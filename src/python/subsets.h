@@ -23,4 +23,5 @@ FoundCode subset_of(const py::object& from_words, int64_t distance,
                     const LetterOptions& letters,
                     const std::optional<py::iterable>& exclude,
                     const std::optional<py::iterable>& include,
-                    std::optional<BestEffort> best, const Engine& engine);
+                    std::optional<BestEffort> best, bool spares,
+                    const Engine& engine);

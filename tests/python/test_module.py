@@ -610,3 +610,23 @@ def test_subsets_of_a_list_are_the_commands(tmp_path):
     with pytest.raises(ValueError, match="seed= does not go"):
         hc.best_code(6, 3, from_words=barcodes, alphabet="ACGT",
                      seed="AAAAAA", method="greedy")
+
+
+def test_named_words_spares_and_plates_are_the_commands():
+    states = hc.words(3, 3, size=6, names=["IDLE", "RUN", "STOP"],
+                      spares=True)
+    assert states.names == ["IDLE", "RUN", "STOP"] + [
+        f"spare_{i}" for i in range(1, 6)]
+    assert states.write("verilog", name="state") == command(
+        "--words", 3, 3, "--size", 6, "--names", "IDLE,RUN,STOP", "--spares",
+        "--format", "verilog", "--name", "state")
+    sheet = hc.words(100, 3, alphabet="ACGT", size=6, plate=96)
+    assert sheet.write("csv") == command(
+        "--words", 100, 3, "--alphabet", "ACGT", "--size", 6, "--plate", 96,
+        "--format", "csv")
+    with pytest.raises(ValueError, match="names gives 2 names for 3 words"):
+        hc.words(3, 3, names=["A", "B"])
+    with pytest.raises(ValueError, match="plate must be 96 or 384"):
+        hc.words(3, 3, alphabet="ACGT", plate=48)
+    with pytest.raises(ValueError, match="'int' is a keyword"):
+        hc.words(2, 3, names=["A", "int"]).write("c")

@@ -1,5 +1,7 @@
 #include "library/queries/rules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -132,4 +134,35 @@ BestEffort best_effort(double seconds, int64_t seed) {
                     std::to_string(seed));
   }
   return {seconds, static_cast<uint64_t>(seed)};
+}
+
+void check_word_names(const std::vector<std::string>& names, int64_t k) {
+  if (static_cast<int64_t>(names.size()) != k) {
+    throw RuleError(Field::names, "names",
+                    "gives " + std::to_string(names.size()) +
+                        (names.size() == 1 ? " name" : " names") + " for " +
+                        std::to_string(k) + (k == 1 ? " word" : " words"));
+  }
+  std::vector<std::string> seen;
+  for (const std::string& name : names) {
+    if (name.empty() || name.find_first_of("\t\n\r") != std::string::npos) {
+      throw RuleError(Field::names, "names", "needs a name for every word",
+                      name);
+    }
+    std::string folded = name;
+    for (char& c : folded) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (std::find(seen.begin(), seen.end(), folded) != seen.end()) {
+      throw RuleError(Field::names, "names", "repeats a name", name);
+    }
+    seen.push_back(std::move(folded));
+  }
+}
+
+void check_plate_wells(int64_t wells) {
+  if (wells != 96 && wells != 384) {
+    throw RuleError(Field::plate, "plate", "must be 96 or 384",
+                    std::to_string(wells));
+  }
 }

@@ -27,6 +27,14 @@ void check_distance_count(int64_t count);
 // K words: 1 or more.
 void check_word_count(int64_t count);
 
+// Names for K words: one for each, none empty or with a tab or line end,
+// no two alike in any case (VHDL's names ignore case). RuleError
+// (Field::names) naming the first that is not, or saying how many.
+void check_word_names(const std::vector<std::string>& names, int64_t k);
+
+// A plate's wells: 96 or 384.
+void check_plate_wells(int64_t wells);
+
 // A weight: 0 or more.
 void check_weight(int64_t weight);
 

@@ -39,6 +39,8 @@ enum class Field {
   alphabet_word,  // a word written in the alphabet's symbols
   motif,          // a motif no DNA word may hold
   flank,          // a sequence DNA words sit between
+  names,          // the names of K words
+  plate,          // the wells of a plate
 };
 
 // The library's own wording: "<subject> <rule>: <value>", or without the
