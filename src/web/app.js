@@ -45,6 +45,9 @@ function takeFormats(registry) {
   formats.table = registry.filter((f) => f.table).map((f) => f.name);
   formats.check = registry.filter((f) => f.check).map((f) => f.name);
   formats.alphabet = registry.filter((f) => f.alphabet).map((f) => f.name);
+  // (A list of bits or of letters: the page refuses a format that cannot
+  // hold its words.)
+  formats.subset = formats.code;
   showMode();
   document.body.dataset.ready = 'true';
 }
@@ -81,6 +84,10 @@ function questionOf() {
     alphabetBalanced: $('alphabet-balanced').checked,
     listAlphabet: value('list-alphabet'),
     metric: value('metric'),
+    subsetList: $('subset-list').value,
+    subsetAlphabet: value('subset-alphabet'),
+    subsetDistance: value('subset-distance'),
+    subsetCount: value('subset-count'),
   };
 }
 

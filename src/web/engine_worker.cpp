@@ -285,7 +285,11 @@ EMSCRIPTEN_BINDINGS(hamming_codes) {
       .field("alphabetCount", &PageQuestion::alphabet_count)
       .field("alphabetBalanced", &PageQuestion::alphabet_balanced)
       .field("listAlphabet", &PageQuestion::list_alphabet)
-      .field("metric", &PageQuestion::metric);
+      .field("metric", &PageQuestion::metric)
+      .field("subsetList", &PageQuestion::subset_list)
+      .field("subsetAlphabet", &PageQuestion::subset_alphabet)
+      .field("subsetDistance", &PageQuestion::subset_distance)
+      .field("subsetCount", &PageQuestion::subset_count);
   emscripten::class_<PageEngine>("PageEngine")
       .constructor<>()
       .function("ask", &PageEngine::ask)

@@ -9,6 +9,7 @@
 
 #include "arguments/command_line.h"
 #include "library/queries/best_code.h"
+#include "library/queries/list_subsets.h"
 #include "library/queries/rules.h"
 #include "output/formats.h"
 
@@ -44,7 +45,11 @@ std::string label_of(std::string_view field) {
       {"alphabet-balanced", "Every letter equally often"},
       {"reverse-complement", "Apart from reverse complements"},
       {"list-alphabet", "Alphabet of the list"},
-      {"metric", "Distance"}};
+      {"metric", "Distance"},
+      {"subset-list", "A list already in use"},
+      {"subset-alphabet", "Alphabet of the list"},
+      {"subset-distance", "Minimum distance"},
+      {"subset-count", "Words wanted"}};
   const auto found = labels.find(field);
   return std::string(found != labels.end() ? found->second : field);
 }
@@ -128,17 +133,52 @@ PageRefusal space_refusal(const SearchError& e) {
   return PageRefusal(field, label_of(field) + ": " + e.what());
 }
 
-// A list's reading error, by the line the page shows: "Line 3: ...".
-std::string list_error_text(const std::string& message) {
+// A list's reading error, by the line the page shows: "Line 3: ...", else
+// by the field's label.
+std::string list_error_text(const std::string& message,
+                            std::string_view field = "list") {
   constexpr std::string_view prefix = "list:";
   if (message.rfind(prefix, 0) != 0) return message;
   const std::size_t colon = message.find(':', prefix.size());
   const std::string line = message.substr(prefix.size(), colon - prefix.size());
   if (colon == std::string::npos || line.empty() ||
       line.find_first_not_of("0123456789") != std::string::npos) {
-    return label_of("list") + message.substr(prefix.size() - 1);
+    return label_of(field) + message.substr(prefix.size() - 1);
   }
   return "Line " + line + message.substr(colon);
+}
+
+// The largest subset of the pasted list, or K words of it.
+FoundCode subset_of(const PageQuestion& q, const Engine& engine,
+                    const QueryProgress& told) {
+  CheckQuery reading{BitListWords{}, std::nullopt};
+  SubsetQuery query{whole_field("subset-distance", q.subset_distance)};
+  if (!q.subset_alphabet.empty()) {
+    read_field("subset-alphabet", q.subset_alphabet, [&](const std::string&) {
+      check_alphabet(q.subset_alphabet);
+      return 0;
+    });
+    reading.words = LetterListWords{q.subset_alphabet};
+    query.limits.alphabet = q.subset_alphabet;
+  }
+  if (!q.subset_count.empty()) {
+    query.count = whole_field("subset-count", q.subset_count,
+                              [](int32_t value) { check_word_count(value); });
+  }
+  query.best = effort_of(q);
+  query.list = "pasted";
+  std::istringstream in(q.subset_list);
+  ReadList list;
+  try {
+    list = read_list(in, "list", reading);
+  } catch (const WordListError& e) {
+    throw PageRefusal("subset-list", list_error_text(e.what(), "subset-list"));
+  }
+  try {
+    return find_subset(list, query, engine, told);
+  } catch (const QueryError& e) {
+    throw PageRefusal("subset-list", label_of("subset-list") + ": " + e.what());
+  }
 }
 
 // The pasted list read as `words` and checked, at the distance it must
@@ -333,6 +373,8 @@ void PageSession::ask(const PageQuestion& q) {
       CodeQuery query = alphabet_query_of(q);
       query.best = effort_of(q);
       code_ = find_code(query, engine_, told);
+    } else if (q.mode == "subset") {
+      code_ = subset_of(q, engine_, told);
     } else {
       throw PageRefusal("", "no such question: '" + q.mode + "'");
     }

@@ -20,7 +20,8 @@
 // The form: every field as typed (ids as in index.html); only the fields of
 // the mode asked are read.
 struct PageQuestion {
-  std::string mode;  // "code", "words", "table", "check" or "alphabet"
+  // "code", "words", "table", "check", "alphabet" or "subset"
+  std::string mode;
   std::string size;
   std::string distance;
   std::string count;
@@ -53,6 +54,12 @@ struct PageQuestion {
   // or "levenshtein".
   std::string list_alphabet;
   std::string metric;
+  // The largest subset of a pasted list (over its alphabet where one is
+  // given), or K words of it.
+  std::string subset_list;
+  std::string subset_alphabet;
+  std::string subset_distance;
+  std::string subset_count;
 };
 
 // A question the page does not answer: the field at fault (its id; empty

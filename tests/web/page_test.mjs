@@ -104,6 +104,18 @@ const cases = [
   { name: 'bits per word over an alphabet', mode: 'check',
     fields: { list: 'ACGT\n', 'list-alphabet': 'ACGT', 'word-size': '4' },
     message: 'Bits per word does not go with an alphabet of the list' },
+  { name: "the largest subset of a vendor's sheet, proven", mode: 'subset',
+    fields: { 'subset-list': 'name,sequence\nA1,ACGTAC\nA2,ACGTAA\nA3,TTGCAT\nA4,GGCATA\n',
+      'subset-distance': '3', best: true, format: 'csv' },
+    args: ['--from', '-', '3', '--alphabet', 'ACGT', '--best', '--format', 'csv'],
+    input: 'name,sequence\nA1,ACGTAC\nA2,ACGTAA\nA3,TTGCAT\nA4,GGCATA\n' },
+  { name: 'K words of a list of bits', mode: 'subset',
+    fields: { 'subset-list': '0\n7\n25\n30\n0x19\n3\n', 'subset-alphabet': '',
+      'subset-distance': '3', 'subset-count': '2', format: 'text' },
+    args: ['--from', '-', '3', '--words', '2'], input: '0\n7\n25\n30\n0x19\n3\n',
+    pasted: true },
+  { name: 'a subset of an empty list', mode: 'subset', fields: { 'subset-list': '' },
+    message: 'A list already in use: no words' },
   { name: 'an empty space', mode: 'code', fields: { size: '4', distance: '2', exclude: '0-15' },
     message: 'no code: no word of the space is left (every word is excluded or outside the rules)' },
 ];
@@ -190,7 +202,11 @@ try {
       continue;
     }
     const native = spawnSync(command, testCase.args, { input: testCase.input || '', encoding: 'utf8' });
-    expectEqual(shown.output, native.stdout, `${testCase.name}: output`);
+    // (The command reads the list from standard input; the page calls it
+    // pasted.)
+    const expected = testCase.pasted
+      ? native.stdout.replace('list standard input:', 'list pasted:') : native.stdout;
+    expectEqual(shown.output, expected, `${testCase.name}: output`);
     expectEqual(shown.error, native.stderr.trim(), `${testCase.name}: message`);
     if (testCase.name === 'a table') {
       const stars = await page.$$eval('#map td', (cells) => cells.filter((c) => c.textContent.includes('★')).length);
