@@ -875,6 +875,43 @@ TEST(Words, NamedWordsSparesAndPlates) {
   }
 }
 
+// A list's file given to --exclude or --include is its words, read as a
+// check reads a list: a sheet of barcodes already in use kept out, a
+// codebook extended.
+TEST(Words, ExcludeAndIncludeTakeAListsFile) {
+  char path[] = "/tmp/hamming-list-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string sheet = "name,sequence\nold1,AAAA\nold2,CCCC\n";
+  ASSERT_EQ(write(fd, sheet.data(), sheet.size()),
+            static_cast<ssize_t>(sheet.size()));
+  close(fd);
+  const std::vector<std::string> rules = {
+      "--words", "5", "3", "--alphabet", "ACGT", "--size", "4"};
+  std::vector<std::string> kept_out = rules;
+  kept_out.insert(kept_out.end(), {"--exclude", path, "--format", "fasta"});
+  const std::vector<std::string> records = lines_of(codes(kept_out).out);
+  ASSERT_EQ(records.size(), 10u);
+  for (std::size_t i = 1; i < records.size(); i += 2) {
+    EXPECT_NE(records[i], "AAAA");
+    EXPECT_NE(records[i], "CCCC");
+  }
+  std::vector<std::string> extended = rules;
+  extended.insert(extended.end(), {"--include", path, "--format", "fasta"});
+  const std::vector<std::string> grown = lines_of(codes(extended).out);
+  for (const std::string start : {"AAAA", "CCCC"}) {
+    EXPECT_NE(std::find(grown.begin(), grown.end(), start), grown.end())
+        << start;
+  }
+  std::vector<std::string> other_length = rules;
+  other_length[6] = "5";
+  other_length.insert(other_length.end(), {"--exclude", path});
+  EXPECT_EQ(codes(other_length).err, "hamming-codes: --exclude '" +
+                                         std::string(path) +
+                                         "' holds words of 4 letters, not 5\n");
+  EXPECT_EQ(std::remove(path), 0);
+}
+
 // K barcodes of the length the lab needs: --size fixes it, with the DNA
 // rules, start and excluded words and an even use of every letter at every
 // position; each answer re-read and counted here.

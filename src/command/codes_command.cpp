@@ -141,14 +141,16 @@ BEST, for codes, --words and tables: better than greedy
 
 SPACE, for codes, --words and tables:
   --exclude LIST  words never in a code: numbers and ranges, comma-separated
-                  (0,255 or 0x00-0x0f)
+                  (0,255 or 0x00-0x0f), or a file of them read as --check
+                  reads a list (over an alphabet: its words)
   --weight W      only words with exactly W ones; beside the answer stands
                   the best known A(n,d,w), and --best adds Steiner systems,
                   Graham-Sloane codes and the words of one weight of the
                   Golay code and of the constructions
   --include LIST  start words: every code begins with them, in the order
                   given, then the seed, then the ascending pass. A seed nearer
-                  than DISTANCE to a start word is skipped.
+                  than DISTANCE to a start word is skipped. A file of words
+                  too, as for --exclude.
   --size N        with --words: K words of exactly N bits or letters
                   (default: the fewest that hold K)
   --balanced      with --words (and --weight for bits): the K words chosen

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "library/checks/alphabet_check.h"
+#include "library/checks/word_list.h"
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/rules.h"
 #include "output/code_writer.h"
@@ -192,9 +194,42 @@ void check_operand_count(const std::vector<std::string>& operands, Mode mode) {
 
 // Words and ranges of words, comma-separated ("0,255", "0x00-0x0f"); each
 // item quoted as given when it is negative.
+namespace {
+
+// Whether an option's value names a file that holds a list.
+bool names_a_file(std::string_view text) {
+  struct stat status {};
+  return stat(std::string(text).c_str(), &status) == 0 &&
+         S_ISREG(status.st_mode);
+}
+
+// The words of a list's file, read as --check reads it (an empty file
+// holds none).
+template <typename Read>
+auto words_of_file(std::string_view path, Read read) {
+  std::ifstream file{std::string(path)};
+  try {
+    return read(file);
+  } catch (const EmptyWordList&) {
+    return decltype(read(file)){};
+  }
+}
+
+}  // namespace
+
 std::vector<WordRange> word_ranges_or_fail(std::string_view text,
                                            std::string_view what, Field field) {
   std::vector<WordRange> ranges;
+  if (names_a_file(text)) {
+    const WordList list = words_of_file(text, [&](std::istream& in) {
+      return read_word_list(in, text, std::nullopt);
+    });
+    for (const uint64_t word : list.words) {
+      const auto number = static_cast<int64_t>(word);
+      ranges.push_back({number, number});
+    }
+    return ranges;
+  }
   for (const std::string_view item : comma_items(text)) {
     const Range range = number_range(item, what);
     obeyed(what, item, [&] { check_word(range.first, field); });
@@ -209,6 +244,25 @@ std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
                                                std::string_view text,
                                                const std::string& alphabet,
                                                int32_t length) {
+  if (names_a_file(text)) {
+    const AlphabetList list = words_of_file(text, [&](std::istream& in) {
+      return read_alphabet_list(in, text, alphabet);
+    });
+    std::vector<WordRange> ranges;
+    for (std::size_t i = 0; i < list.words.size(); ++i) {
+      if (list.length != length) {
+        throw UsageError(std::string(option) + " " + quoted(text) +
+                         " holds words of " + std::to_string(list.length) +
+                         " letters, not " + std::to_string(length));
+      }
+      int64_t number = 0;
+      for (const uint8_t letter : list.words[i]) {
+        number = number * static_cast<int64_t>(alphabet.size()) + letter;
+      }
+      ranges.push_back({number, number});
+    }
+    return ranges;
+  }
   const auto word_of = [&](std::string_view item) {
     const auto word = alphabet_word_number(item, alphabet, length);
     if (!word) {
@@ -269,8 +323,7 @@ namespace {
 // of that name exists, else the comma-separated names given.
 std::vector<std::string> names_given(const std::string& text) {
   std::vector<std::string> names;
-  struct stat status {};
-  if (stat(text.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+  if (names_a_file(text)) {
     std::ifstream file(text);
     for (std::string line; std::getline(file, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

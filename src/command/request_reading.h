@@ -84,12 +84,14 @@ std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed);
 void check_operand_count(const std::vector<std::string>& operands, Mode mode);
 
 // Words of bits and ranges of them, comma-separated ("0,255", "0x00-0x0f");
-// each item quoted as given when it is negative.
+// each item quoted as given when it is negative. Where the text names a
+// file, the words of the list it holds.
 std::vector<WordRange> word_ranges_or_fail(std::string_view text,
                                            std::string_view what, Field field);
 
 // Words of `length` letters and ranges of them, comma-separated
-// ("AAAA,ACGT-AGGG"), as ranges of their numbers.
+// ("AAAA,ACGT-AGGG"), as ranges of their numbers; where the text names a
+// file, the words of the list it holds.
 std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
                                                std::string_view text,
                                                const std::string& alphabet,
