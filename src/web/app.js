@@ -88,6 +88,11 @@ function questionOf() {
     subsetAlphabet: value('subset-alphabet'),
     subsetDistance: value('subset-distance'),
     subsetCount: value('subset-count'),
+    avoid: value('avoid'),
+    flank: value('flank'),
+    names: $('names').value,
+    spares: $('spares').checked,
+    plate: value('plate'),
   };
 }
 

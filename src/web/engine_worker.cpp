@@ -289,7 +289,12 @@ EMSCRIPTEN_BINDINGS(hamming_codes) {
       .field("subsetList", &PageQuestion::subset_list)
       .field("subsetAlphabet", &PageQuestion::subset_alphabet)
       .field("subsetDistance", &PageQuestion::subset_distance)
-      .field("subsetCount", &PageQuestion::subset_count);
+      .field("subsetCount", &PageQuestion::subset_count)
+      .field("avoid", &PageQuestion::avoid)
+      .field("flank", &PageQuestion::flank)
+      .field("names", &PageQuestion::names)
+      .field("spares", &PageQuestion::spares)
+      .field("plate", &PageQuestion::plate);
   emscripten::class_<PageEngine>("PageEngine")
       .constructor<>()
       .function("ask", &PageEngine::ask)

@@ -49,7 +49,11 @@ std::string label_of(std::string_view field) {
       {"subset-list", "A list already in use"},
       {"subset-alphabet", "Alphabet of the list"},
       {"subset-distance", "Minimum distance"},
-      {"subset-count", "Words wanted"}};
+      {"subset-count", "Words wanted"},
+      {"avoid", "Motifs to keep out"},
+      {"flank", "Flanks"},
+      {"names", "Names of the K words"},
+      {"plate", "Plates"}};
   const auto found = labels.find(field);
   return std::string(found != labels.end() ? found->second : field);
 }
@@ -167,6 +171,7 @@ FoundCode subset_of(const PageQuestion& q, const Engine& engine,
   }
   query.best = effort_of(q);
   query.list = "pasted";
+  query.spares = q.spares;
   std::istringstream in(q.subset_list);
   ReadList list;
   try {
@@ -230,16 +235,88 @@ CodeQuery alphabet_query_of(const PageQuestion& q) {
   }
   if (!q.max_run.empty()) dna.max_run = whole_field("max-run", q.max_run);
   dna.reverse_complement = q.reverse_complement;
+  const auto upper = [](std::string_view text) {
+    std::string letters(text);
+    for (char& letter : letters) {
+      letter =
+          static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    }
+    return letters;
+  };
+  if (!q.avoid.empty()) {
+    for (const std::string_view motif : comma_items(q.avoid)) {
+      dna.avoid.push_back(upper(motif));
+    }
+  }
+  if (!q.flank.empty()) {
+    const std::vector<std::string_view> flanks = comma_items(q.flank);
+    if (flanks.size() != 2) {
+      throw PageRefusal("flank", label_of("flank") +
+                                     " needs LEFT,RIGHT (either may be "
+                                     "empty): " +
+                                     quoted(q.flank));
+    }
+    dna.left_flank = upper(flanks[0]);
+    dna.right_flank = upper(flanks[1]);
+  }
   // A rule the alphabet or the length breaks, by the field it is about.
   try {
     check_dna_rules(q.alphabet, dna, letters);
   } catch (const RuleError& e) {
     const std::string field = e.field == Field::gc        ? "gc"
                               : e.field == Field::max_run ? "max-run"
+                              : e.field == Field::motif   ? "avoid"
+                              : e.field == Field::flank   ? "flank"
                                                           : "alphabet";
     throw PageRefusal(field, label_of(field) + ": " + e.what());
   }
   return query;
+}
+
+}  // namespace
+
+namespace {
+
+// The K words named, and laid out on plates, as the form asks.
+void label(const PageQuestion& q, FoundCode& code) {
+  const bool names = q.names.find_first_not_of(" \t\r\n") != std::string::npos;
+  if (names || !q.plate.empty()) {
+    if (!code.words_asked) {
+      throw PageRefusal(names ? "names" : "plate",
+                        label_of(names ? "names" : "plate") +
+                            " go with the words wanted (K)");
+    }
+  }
+  if (names) {
+    std::vector<std::string> given;
+    std::string item;
+    for (const char c : q.names + "\n") {
+      if (c == ',' || c == '\n') {
+        const std::size_t first = item.find_first_not_of(" \t\r");
+        if (first != std::string::npos) {
+          given.push_back(
+              item.substr(first, item.find_last_not_of(" \t\r") - first + 1));
+        }
+        item.clear();
+      } else {
+        item += c;
+      }
+    }
+    read_field("names", q.names, [&](const std::string&) {
+      check_word_names(given, *code.words_asked);
+      return 0;
+    });
+    code.names.resize(std::max(code.names.size(), code.members.size()));
+    std::copy(given.begin(), given.end(), code.names.begin());
+  }
+  if (!q.plate.empty()) {
+    const int32_t wells = whole_field(
+        "plate", q.plate, [](int32_t value) { check_plate_wells(value); });
+    if (!code.over_alphabet) {
+      throw PageRefusal("plate", label_of("plate") + " go with an alphabet");
+    }
+    code.plate_wells = wells;
+  }
 }
 
 }  // namespace
@@ -280,6 +357,7 @@ void PageSession::ask(const PageQuestion& q) {
       WordsQuery query{count, distance, limits_of(q), largest_page_size};
       query.best = effort_of(q);
       query.balanced = q.balanced;
+      query.spares = q.spares;
       if (!q.words_size.empty()) {
         query.smallest_size = query.largest_size =
             size_field("words-size", q.words_size);
@@ -363,6 +441,7 @@ void PageSession::ask(const PageQuestion& q) {
       query.largest_size = code.size;
       query.best = effort_of(q);
       query.balanced = q.alphabet_balanced;
+      query.spares = q.spares;
       code_ = find_words(query, engine_, told);
     } else if (q.mode == "alphabet") {
       if (q.alphabet_balanced) {
@@ -382,6 +461,7 @@ void PageSession::ask(const PageQuestion& q) {
       forget();
       throw PageRefusal("", std::string(empty_space_problem));
     }
+    if (code_) label(q, *code_);
   } catch (const NoAnswer& e) {
     throw PageRefusal("", e.what());
   } catch (const BrokenCode& e) {

@@ -60,6 +60,14 @@ struct PageQuestion {
   std::string subset_alphabet;
   std::string subset_distance;
   std::string subset_count;
+  // DNA's motifs (comma-separated, IUPAC) and the flanks ("LEFT,RIGHT").
+  std::string avoid;
+  std::string flank;
+  // For K words: their names (comma-separated or a line each), the code's
+  // other words after them, and plates of wells ("", "96" or "384").
+  std::string names;
+  bool spares = false;
+  std::string plate;
 };
 
 // A question the page does not answer: the field at fault (its id; empty

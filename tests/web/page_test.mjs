@@ -114,6 +114,18 @@ const cases = [
       'subset-distance': '3', 'subset-count': '2', format: 'text' },
     args: ['--from', '-', '3', '--words', '2'], input: '0\n7\n25\n30\n0x19\n3\n',
     pasted: true },
+  { name: 'a named ordering sheet with spares on a plate', mode: 'alphabet',
+    fields: { alphabet: 'ACGT', letters: '6', 'alphabet-distance': '3', gc: '40-60%',
+      'max-run': '2', 'reverse-complement': false, avoid: 'gaattc,RGGY', flank: 'ACAC,GTGT',
+      'alphabet-count': '3', names: 'Actb, Gapdh\nSox2', spares: true, plate: '96',
+      format: 'csv' },
+    args: ['--words', '3', '3', '--alphabet', 'ACGT', '--size', '6', '--gc', '40-60%',
+      '--max-run', '2', '--avoid', 'GAATTC,RGGY', '--flank', 'ACAC,GTGT', '--names',
+      'Actb,Gapdh,Sox2', '--spares', '--plate', '96', '--format', 'csv'] },
+  { name: 'names for no K', mode: 'alphabet', fields: { names: 'A,B' },
+    message: 'Names of the K words go with the words wanted (K)' },
+  { name: 'a motif of other letters', mode: 'alphabet', fields: { avoid: 'GGX' },
+    message: 'Motifs to keep out: motif must be IUPAC letters (ACGT RYSWKM BDHV N): GGX' },
   { name: 'a subset of an empty list', mode: 'subset', fields: { 'subset-list': '' },
     message: 'A list already in use: no words' },
   { name: 'an empty space', mode: 'code', fields: { size: '4', distance: '2', exclude: '0-15' },
@@ -161,7 +173,7 @@ try {
         }, value);
         continue;
       }
-      if (id === 'format' || id === 'metric') {
+      if (id === 'format' || id === 'metric' || id === 'plate') {
         await page.select(`#${id}`, value);
         continue;
       }
@@ -170,8 +182,12 @@ try {
       await page.type(`#${id}`, value);
     }
     for (const id of ['exclude', 'weight', 'include', 'required', 'word-size', 'list-alphabet',
-      'alphabet-count']) {
+      'alphabet-count', 'avoid', 'flank', 'names', 'subset-count']) {
       if (!(id in testCase.fields)) await page.$eval(`#${id}`, (field) => { field.value = ''; });
+    }
+    if (!('plate' in testCase.fields)) await page.select('#plate', '');
+    if (!('spares' in testCase.fields)) {
+      await page.$eval('#spares', (box) => { box.checked = false; });
     }
     if (!('alphabet-balanced' in testCase.fields)) {
       await page.$eval('#alphabet-balanced', (box) => { box.checked = false; });
