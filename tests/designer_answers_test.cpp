@@ -672,6 +672,29 @@ TEST(Alphabet, BarcodesKeepEveryDnaRule) {
   }
 }
 
+// A file of the text in the temporary folder, removed with the object.
+class TextFile {
+ public:
+  explicit TextFile(const std::string& text) {
+    std::string pattern = testing::TempDir() + "hamming-list-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return;
+    path_ = pattern;
+    if (write(fd, text.data(), text.size()) !=
+        static_cast<ssize_t>(text.size())) {
+      ADD_FAILURE() << "cannot write " << path_;
+    }
+    close(fd);
+  }
+  ~TextFile() { (void)std::remove(path_.c_str()); }
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Every concrete sequence an IUPAC motif stands for.
 std::vector<std::string> spelled(const std::string& motif) {
   const std::map<char, std::string> bases = {
@@ -821,16 +844,9 @@ TEST(Words, NamedWordsSparesAndPlates) {
             std::string::npos);
   EXPECT_EQ(lines_of(as("fasta"))[4], ">STOP");
   // A file of names, one a line.
-  char path[] = "/tmp/hamming-names-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string file_names = "IDLE\nRUN\n\nSTOP\n";
-  ASSERT_EQ(write(fd, file_names.data(), file_names.size()),
-            static_cast<ssize_t>(file_names.size()));
-  close(fd);
+  const TextFile names("IDLE\nRUN\n\nSTOP\n");
   const ProgramRun from_file =
-      codes({"--words", "3", "3", "--names", path, "--format", "csv"});
-  EXPECT_EQ(std::remove(path), 0);
+      codes({"--words", "3", "3", "--names", names.path(), "--format", "csv"});
   EXPECT_EQ(lines_of(from_file.out)[3], "2,11001,25,STOP");
 
   // 100 barcodes on plates of 96: the 97th opens plate 2 at A1.
@@ -879,13 +895,8 @@ TEST(Words, NamedWordsSparesAndPlates) {
 // check reads a list: a sheet of barcodes already in use kept out, a
 // codebook extended.
 TEST(Words, ExcludeAndIncludeTakeAListsFile) {
-  char path[] = "/tmp/hamming-list-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string sheet = "name,sequence\nold1,AAAA\nold2,CCCC\n";
-  ASSERT_EQ(write(fd, sheet.data(), sheet.size()),
-            static_cast<ssize_t>(sheet.size()));
-  close(fd);
+  const TextFile sheet("name,sequence\nold1,AAAA\nold2,CCCC\n");
+  const std::string& path = sheet.path();
   const std::vector<std::string> rules = {
       "--words", "5", "3", "--alphabet", "ACGT", "--size", "4"};
   std::vector<std::string> kept_out = rules;
@@ -909,7 +920,6 @@ TEST(Words, ExcludeAndIncludeTakeAListsFile) {
   EXPECT_EQ(codes(other_length).err, "hamming-codes: --exclude '" +
                                          std::string(path) +
                                          "' holds words of 4 letters, not 5\n");
-  EXPECT_EQ(std::remove(path), 0);
 }
 
 // K barcodes of the length the lab needs: --size fixes it, with the DNA

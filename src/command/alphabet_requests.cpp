@@ -1,7 +1,7 @@
 // Words over an alphabet: a code, K words, a table or a check of a list.
 
-#include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "command/request_reading.h"
@@ -45,27 +45,16 @@ DnaRules dna_rules_of(const ParsedArgs& parsed, const std::string& alphabet,
     rules.max_run = whole_number(*text, "--max-run");
   }
   rules.reverse_complement = parsed.has("--reverse-complement");
-  const auto upper = [](std::string_view text) {
-    std::string letters(text);
-    for (char& letter : letters) {
-      letter =
-          static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    }
-    return letters;
-  };
   if (const auto text = parsed.value("--avoid")) {
-    for (const std::string_view motif : comma_items(*text)) {
-      rules.avoid.push_back(upper(motif));
-    }
+    rules.avoid = motifs_of(*text);
   }
   if (const auto text = parsed.value("--flank")) {
-    const std::vector<std::string_view> flanks = comma_items(*text);
-    if (flanks.size() != 2) {
+    const auto flanks = flanks_of(*text);
+    if (!flanks) {
       throw UsageError("--flank needs LEFT,RIGHT (either may be empty): " +
                        quoted(*text));
     }
-    rules.left_flank = upper(flanks[0]);
-    rules.right_flank = upper(flanks[1]);
+    std::tie(rules.left_flank, rules.right_flank) = *flanks;
   }
   try {
     check_dna_rules(alphabet, rules, longest);

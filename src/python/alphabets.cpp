@@ -2,7 +2,6 @@
 
 #include <pybind11/stl.h>
 
-#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,17 +92,13 @@ DnaRules LetterOptions::rules() const {
   rules.max_run = max_run;
   rules.reverse_complement = reverse_complement;
   if (avoid) {
-    for (std::string motif : *avoid) {
-      for (char& letter : motif) {
-        letter =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-      }
-      rules.avoid.push_back(std::move(motif));
+    for (const std::string& motif : *avoid) {
+      rules.avoid.push_back(in_upper_case(motif));
     }
   }
   if (flank) {
-    rules.left_flank = flank->first;
-    rules.right_flank = flank->second;
+    rules.left_flank = in_upper_case(flank->first);
+    rules.right_flank = in_upper_case(flank->second);
   }
   return rules;
 }

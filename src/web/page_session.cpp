@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 #include <sstream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -235,29 +236,16 @@ CodeQuery alphabet_query_of(const PageQuestion& q) {
   }
   if (!q.max_run.empty()) dna.max_run = whole_field("max-run", q.max_run);
   dna.reverse_complement = q.reverse_complement;
-  const auto upper = [](std::string_view text) {
-    std::string letters(text);
-    for (char& letter : letters) {
-      letter =
-          static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    }
-    return letters;
-  };
-  if (!q.avoid.empty()) {
-    for (const std::string_view motif : comma_items(q.avoid)) {
-      dna.avoid.push_back(upper(motif));
-    }
-  }
+  if (!q.avoid.empty()) dna.avoid = motifs_of(q.avoid);
   if (!q.flank.empty()) {
-    const std::vector<std::string_view> flanks = comma_items(q.flank);
-    if (flanks.size() != 2) {
+    const auto flanks = flanks_of(q.flank);
+    if (!flanks) {
       throw PageRefusal("flank", label_of("flank") +
                                      " needs LEFT,RIGHT (either may be "
                                      "empty): " +
                                      quoted(q.flank));
     }
-    dna.left_flank = upper(flanks[0]);
-    dna.right_flank = upper(flanks[1]);
+    std::tie(dna.left_flank, dna.right_flank) = *flanks;
   }
   // A rule the alphabet or the length breaks, by the field it is about.
   try {

@@ -1,6 +1,7 @@
 #include "library/words/dna_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,6 +138,36 @@ void check_dna_rules(std::string_view alphabet, const DnaRules& rules,
     throw RuleError(Field::flank, "flank",
                     "counts only with motifs or a longest run");
   }
+}
+
+std::string in_upper_case(std::string_view letters) {
+  std::string upper(letters);
+  for (char& letter : upper) {
+    letter =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  }
+  return upper;
+}
+
+std::vector<std::string> motifs_of(std::string_view text) {
+  std::vector<std::string> motifs;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    motifs.push_back(in_upper_case(text.substr(start, comma - start)));
+    if (comma == std::string_view::npos) return motifs;
+    start = comma + 1;
+  }
+}
+
+std::optional<std::pair<std::string, std::string>> flanks_of(
+    std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos ||
+      text.find(',', comma + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::pair{in_upper_case(text.substr(0, comma)),
+                   in_upper_case(text.substr(comma + 1))};
 }
 
 bool holds_motif(std::string_view letters,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/alphabet_search.h"
@@ -66,6 +67,17 @@ void check_gc_window_holds(const DnaRules& rules, int32_t length);
 // Where each letter's complement (A<->T, C<->G) stands in the alphabet,
 // by the letter's own place: the reverse complement's symbol map.
 std::vector<int32_t> complement_symbols(std::string_view alphabet);
+
+// Letters as typed, in either case, in upper case.
+std::string in_upper_case(std::string_view letters);
+
+// Motifs as typed: comma-separated, in either case.
+std::vector<std::string> motifs_of(std::string_view text);
+
+// Flanks as typed, "LEFT,RIGHT" (either may be empty), in either case;
+// nothing for text of another shape.
+std::optional<std::pair<std::string, std::string>> flanks_of(
+    std::string_view text);
 
 // Whether the letters hold a motif on either strand: at a place where it
 // overlaps the letters from `first` to `last` (all, without them).
