@@ -154,7 +154,7 @@ std::string members_text(int64_t count) {
 
 // A member's name: its own (a list's, the caller's), or "spare_N" past the
 // K words; "" for none.
-std::string name_of(const FoundCode& code, std::size_t member) {
+std::string member_name(const FoundCode& code, std::size_t member) {
   if (member < code.names.size() && !code.names[member].empty()) {
     return code.names[member];
   }
@@ -174,7 +174,7 @@ bool has_names(const FoundCode& code) {
 // A member's name, or the code's name and its number from `first`.
 std::string name_or(const FoundCode& code, std::size_t member,
                     const std::string& name, std::size_t first) {
-  const std::string own = name_of(code, member);
+  const std::string own = member_name(code, member);
   return own.empty() ? name + '_' + std::to_string(member + first) : own;
 }
 
@@ -191,14 +191,14 @@ std::string names_json(const FoundCode& code) {
   if (!has_names(code)) return "";
   std::string fields = ", \"names\": [";
   for (std::size_t i = 0; i < code.members.size(); ++i) {
-    fields += (i > 0 ? ", " : "") + json_string(name_of(code, i));
+    fields += (i > 0 ? ", " : "") + json_string(member_name(code, i));
   }
   return fields + "]";
 }
 
 // " NAME" after a member's line of text, where it has one.
 std::string name_after(const FoundCode& code, std::size_t member) {
-  const std::string name = name_of(code, member);
+  const std::string name = member_name(code, member);
   return name.empty() ? "" : " " + name;
 }
 
@@ -333,7 +333,7 @@ void write_csv(const FoundCode& code, std::ostream& out) {
     out << i << ','
         << binary_text(static_cast<uint64_t>(code.members[i]), code.params.size)
         << ',' << code.members[i];
-    if (has_names(code)) out << ',' << csv_field(name_of(code, i));
+    if (has_names(code)) out << ',' << csv_field(member_name(code, i));
     out << '\n';
   }
 }
@@ -731,7 +731,7 @@ std::optional<std::vector<std::string>> member_names(const FoundCode& code) {
   if (!has_names(code)) return std::nullopt;
   std::vector<std::string> names;
   for (std::size_t i = 0; i < code.members.size(); ++i) {
-    names.push_back(name_of(code, i));
+    names.push_back(member_name(code, i));
   }
   return names;
 }
