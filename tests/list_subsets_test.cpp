@@ -23,6 +23,21 @@ int apart(const std::string& a, const std::string& b) {
   return d;
 }
 
+// The fewest insertions, deletions and substitutions, by the whole table.
+int edits(const std::string& a, const std::string& b) {
+  std::vector<std::vector<int>> table(a.size() + 1,
+                                      std::vector<int>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) table[i][0] = static_cast<int>(i);
+  for (std::size_t j = 0; j <= b.size(); ++j) table[0][j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      table[i][j] = std::min({table[i - 1][j] + 1, table[i][j - 1] + 1,
+                              table[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+    }
+  }
+  return table[a.size()][b.size()];
+}
+
 std::string reverse_complement(const std::string& word) {
   std::string mirror(word.rbegin(), word.rend());
   for (char& letter : mirror) {
@@ -39,14 +54,18 @@ std::string reverse_complement(const std::string& word) {
 struct Rule {
   int distance;
   bool mirrored = false;
+  bool by_edits = false;
 
+  int measure(const std::string& a, const std::string& b) const {
+    return by_edits ? edits(a, b) : apart(a, b);
+  }
   bool fits(const Words& members, const std::string& word) const {
-    if (mirrored && apart(word, reverse_complement(word)) < distance) {
+    if (mirrored && measure(word, reverse_complement(word)) < distance) {
       return false;
     }
     return std::all_of(members.begin(), members.end(), [&](const auto& m) {
-      return apart(m, word) >= distance &&
-             (!mirrored || apart(m, reverse_complement(word)) >= distance);
+      return measure(m, word) >= distance &&
+             (!mirrored || measure(m, reverse_complement(word)) >= distance);
     });
   }
 };
@@ -133,6 +152,7 @@ struct SubsetCase {
   bool mirrored = false;
   int excluded = 0;  // the first words of the list
   int starts = 0;    // the next, as start words (where they keep the rule)
+  bool by_edits = false;
 };
 
 // Every seed's code as the plain pass grows it, against the command's
@@ -148,13 +168,15 @@ TEST(ListSubsets, GreedyAnswersAreThePlainPassSeedBySeed) {
       {"ACGT", 40, 5, 1},
       {"01", 30, 4, 0},
       {"ACGT", 50, 4, 5},
+      {"ACGT", 80, 6, 3, false, 2, 1, true},
+      {"ACGT", 60, 6, 3, true, 0, 0, true},
   };
   std::mt19937 random(11);
   for (const SubsetCase& c : cases) {
     // Repeats on purpose: a repeated word is one word.
     Words list = random_words(random, c.count, c.length, c.symbols);
     list.push_back(list[7]);
-    const Rule rule{c.distance, c.mirrored};
+    const Rule rule{c.distance, c.mirrored, c.by_edits};
     const Words excluded(list.begin(), list.begin() + c.excluded);
     Words starts;
     for (int i = c.excluded; i < c.excluded + c.starts; ++i) {
@@ -177,6 +199,7 @@ TEST(ListSubsets, GreedyAnswersAreThePlainPassSeedBySeed) {
     const bool bits = c.symbols == "01";
     if (!bits) args.insert(args.end(), {"--alphabet", c.symbols});
     if (c.mirrored) args.push_back("--reverse-complement");
+    if (c.by_edits) args.insert(args.end(), {"--metric", "levenshtein"});
     const auto listed = [&](const Words& words) {
       std::string text;
       for (const std::string& word : words) {
@@ -218,10 +241,11 @@ TEST(ListSubsets, GreedyAnswersAreThePlainPassSeedBySeed) {
 // the largest found by trying every subset, and a code that keeps the rule.
 TEST(ListSubsets, BestIsTheLargestSubsetOfAll) {
   std::mt19937 random(3);
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 8; ++round) {
     const bool mirrored = round % 2 == 1;
+    const bool by_edits = round >= 6;
     const Words list = random_words(random, 18, 5, "ACGT");
-    const Rule rule{3, mirrored};
+    const Rule rule{3, mirrored, by_edits};
     const Words space = space_of(list, {});
     std::size_t largest = 0;
     for (uint32_t subset = 0; subset < (uint32_t{1} << space.size());
@@ -238,6 +262,7 @@ TEST(ListSubsets, BestIsTheLargestSubsetOfAll) {
     std::vector<std::string> args = {"--from",     "-",    "3",
                                      "--alphabet", "ACGT", "--best"};
     if (mirrored) args.push_back("--reverse-complement");
+    if (by_edits) args.insert(args.end(), {"--metric", "levenshtein"});
     const ProgramRun text = codes(args, lines_text(list));
     ASSERT_EQ(text.exit_status, 0) << text.err;
     EXPECT_NE(
@@ -332,6 +357,11 @@ TEST(ListSubsets, BadListsAndOptionsFailWithOneLine) {
            "0101\n",
            2,
            "--gc goes with --alphabet ACGT"},
+          {{"--from", "-", "2", "--metric", "levenshtein"},
+           "0101\n",
+           2,
+           "--metric goes with --alphabet (words of bits are measured by "
+           "hamming)"},
           {{"--from", "-", "2"},
            std::string(25, '1') + "\n",
            2,

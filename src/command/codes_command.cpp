@@ -47,8 +47,9 @@ Usage:
                 [BEST] [DNA] [--exclude L --include L] [--names L]
                 [--spares] [--plate W] [--format F]
   hamming-codes --table SIZES DISTANCES [BEST] [SPACE] [--format F [--codes]]
-  hamming-codes --from FILE DISTANCE [--words K] [--alphabet SYMBOLS [DNA]]
-                [BEST] [--exclude L --include L] [--column C] [CODE FORMAT]
+  hamming-codes --from FILE DISTANCE [--words K] [--alphabet SYMBOLS [DNA]
+                [--metric M]] [BEST] [--exclude L --include L] [--column C]
+                [CODE FORMAT]
   hamming-codes --check FILE [--size N] [--distance D] [--column C]
                 [--format text|json]
   hamming-codes --check FILE --alphabet SYMBOLS [--metric M] [--distance D]
@@ -99,10 +100,10 @@ A(n,d), from the literature; "optimal" when the greedy code reaches it.
                   bits that hold the largest number)
   --distance D    with --check: the distance the list must keep; the pairs
                   too close are listed and the exit status is 1
-  --metric M      with --check --alphabet: hamming (the default) or
-                  levenshtein (the fewest insertions, deletions and
-                  substitutions); for ACGT the check adds the GC range, the
-                  longest run and the closest reverse complement
+  --metric M      with --check or --from, and --alphabet: hamming (the
+                  default) or levenshtein (the fewest insertions, deletions
+                  and substitutions); for ACGT the check adds the GC range,
+                  the longest run and the closest reverse complement
   --column C      with --check of a sheet: its column of words, by the
                   header's name or by number from 1
   --read R        with --check: read every word as binary (0s and 1s, shorter

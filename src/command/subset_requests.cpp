@@ -20,7 +20,8 @@ void check_subset_options(const ParsedArgs& parsed) {
       "--include",     "--best",    "--effort",
       "--search-seed", "--format",  "--name",
       "--column",      "--size",    "--read",
-      "--names",       "--spares",  "--plate"};
+      "--names",       "--spares",  "--plate",
+      "--metric"};
   for (const auto& [option, value] : parsed.options) {
     if (std::find(taken.begin(), taken.end(), option) == taken.end()) {
       throw UsageError(option + " does not go with --from");
@@ -32,6 +33,8 @@ void check_subset_options(const ParsedArgs& parsed) {
   for (const std::string_view option : dna_options) {
     check_belongs(parsed, option, parsed.has("--alphabet"), "--alphabet ACGT");
   }
+  check_belongs(parsed, "--metric", parsed.has("--alphabet"),
+                "--alphabet (words of bits are measured by hamming)");
   for (const char* option : {"--size", "--read"}) {
     check_belongs(parsed, option, !parsed.has("--alphabet"),
                   "a list of bits (not --alphabet)");
@@ -63,6 +66,9 @@ Request subset_request(const ParsedArgs& parsed) {
     obeyed("--alphabet", printable(*alphabet, true),
            [&] { check_alphabet(*alphabet); });
     request.reading.words = LetterListWords{*alphabet};
+    if (const auto metric = parsed.value("--metric")) {
+      request.query.metric = named_or_fail(*metric, word_metrics(), "metric");
+    }
     request.query.limits.alphabet = *alphabet;
     // (Checked again at the list's length once it is read.)
     request.query.limits.dna =

@@ -650,12 +650,15 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
       out << "], \"flanks\": [" << json_string(space.dna.left_flank) << ", "
           << json_string(space.dna.right_flank) << "]";
     }
+    if (letters.edits) out << ", \"metric\": \"levenshtein\"";
     out << ", \"actual_min_distance\": "
         << json_or_null(code.actual_min_distance) << list_json(code)
         << names_json(code) << "}\n";
     return;
   }
-  out << "codeword size " << length << ", minimum distance " << distance
+  const std::string minimum =
+      letters.edits ? "minimum edit distance " : "minimum distance ";
+  out << "codeword size " << length << ", " << minimum << distance
       << ", alphabet " << letters.alphabet << space_limits_text(code) << '\n';
   if (code.from_list) {
     out << list_line(*code.from_list) << '\n';
@@ -716,7 +719,7 @@ void write_alphabet_code(const FoundCode& code, CodeFormat format,
     out << word(code.members[i]) << ' ' << code.members[i]
         << name_after(code, i) << '\n';
   }
-  out << "actual minimum distance: ";
+  out << "actual " << minimum.substr(0, minimum.size() - 1) << ": ";
   if (code.actual_min_distance) {
     out << *code.actual_min_distance << '\n';
   } else {

@@ -71,6 +71,7 @@ def best_code(
     effort: float = 2.0,
     search_seed: int = 1,
     from_words: Union[None, str, os.PathLike[str], Iterable[Word]] = None,
+    metric: Optional[Literal["hamming", "levenshtein"]] = None,
     isa: Optional[str] = None,
     threads: Optional[int] = None,
 ) -> Code: ...
@@ -93,6 +94,7 @@ def words(
     balanced: bool = False,
     size: Optional[int] = None,
     from_words: Union[None, str, os.PathLike[str], Iterable[Word]] = None,
+    metric: Optional[Literal["hamming", "levenshtein"]] = None,
     names: Optional[list[str]] = None,
     spares: bool = False,
     plate: Optional[int] = None,

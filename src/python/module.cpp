@@ -55,6 +55,7 @@ PYBIND11_MODULE(hamming_codes, m) {
          const std::optional<py::iterable>& include, const py::object& seed,
          const std::optional<std::string>& method, double effort,
          int64_t search_seed, const py::object& from_words,
+         const std::optional<std::string>& metric,
          const std::optional<std::string>& isa,
          const std::optional<int64_t>& threads) {
         const LetterOptions letters{alphabet,           gc,    max_run,
@@ -75,8 +76,10 @@ PYBIND11_MODULE(hamming_codes, m) {
             throw QueryError("seed= does not go with from_words=");
           }
           return Code{subset_of(from_words, distance, size, std::nullopt,
-                                letters, exclude, include, how, false, engine)};
+                                letters, exclude, include, how, false,
+                                subset_metric(metric, letters), engine)};
         }
+        subset_metric(metric, letters, false);
         CodeQuery query =
             alphabet ? letters_code_query(size, distance, letters, seed,
                                           exclude, include)
@@ -96,8 +99,8 @@ PYBIND11_MODULE(hamming_codes, m) {
       py::arg("include") = py::none(), py::arg("seed") = py::none(),
       py::arg("method") = py::none(), py::arg("effort") = BestEffort{}.seconds,
       py::arg("search_seed") = BestEffort{}.seed,
-      py::arg("from_words") = py::none(), py::arg("isa") = py::none(),
-      py::arg("threads") = py::none(),
+      py::arg("from_words") = py::none(), py::arg("metric") = py::none(),
+      py::arg("isa") = py::none(), py::arg("threads") = py::none(),
       R"(The largest code of SIZE-bit words (or SIZE-letter words over
 alphabet=) at DISTANCE the tool can build: from the greedy code, the known
 constructions (moved into a limited space by XOR with one word; over an
@@ -127,7 +130,8 @@ from_words: a list already in use (its words, or a file's path read as
 hamming-codes --from reads it, names kept): the space is its words of SIZE
 bits or letters, in its order, every one a seed; the answer is its largest
 subset at DISTANCE (with method='best' an exact search, Code.proven saying
-whether it proved the subset the largest), Code.names their names.
+whether it proved the subset the largest), Code.names their names;
+metric='levenshtein' keeps it apart by edits (over an alphabet).
 Returns a Code.)");
 
   m.def(
@@ -142,7 +146,7 @@ Returns a Code.)");
          std::optional<int32_t> weight,
          const std::optional<py::iterable>& include, bool best, double effort,
          int64_t search_seed, bool balanced, const std::optional<int64_t>& size,
-         const py::object& from_words,
+         const py::object& from_words, const std::optional<std::string>& metric,
          const std::optional<std::vector<std::string>>& names, bool spares,
          const std::optional<int32_t>& plate,
          const std::optional<std::string>& isa,
@@ -172,8 +176,10 @@ Returns a Code.)");
           }
           check_word_count(k);
           return labelled(subset_of(from_words, distance, size, k, letters,
-                                    exclude, include, how, spares, engine));
+                                    exclude, include, how, spares,
+                                    subset_metric(metric, letters), engine));
         }
+        subset_metric(metric, letters, false);
         if (alphabet) {
           WordsQuery query =
               letters_words_query(k, distance, letters, size, exclude, include);
@@ -210,9 +216,9 @@ Returns a Code.)");
       py::arg("effort") = BestEffort{}.seconds,
       py::arg("search_seed") = BestEffort{}.seed, py::arg("balanced") = false,
       py::arg("size") = py::none(), py::arg("from_words") = py::none(),
-      py::arg("names") = py::none(), py::arg("spares") = false,
-      py::arg("plate") = py::none(), py::arg("isa") = py::none(),
-      py::arg("threads") = py::none(),
+      py::arg("metric") = py::none(), py::arg("names") = py::none(),
+      py::arg("spares") = false, py::arg("plate") = py::none(),
+      py::arg("isa") = py::none(), py::arg("threads") = py::none(),
       R"(K words at DISTANCE in the fewest bits (or letters over alphabet=)
 this search finds: the smallest size at which some seed's code has K
 members, K of them from the smallest such seed (the start words first).

@@ -44,13 +44,28 @@ ReadList list_of(const py::object& from_words,
 
 }  // namespace
 
+WordMetric subset_metric(const std::optional<std::string>& metric,
+                         const LetterOptions& letters, bool subset) {
+  const WordMetric chosen =
+      metric ? metric_named(*metric) : WordMetric::hamming;
+  if (chosen == WordMetric::levenshtein && !subset) {
+    throw QueryError(
+        "metric='levenshtein' goes with from_words= (codes of a whole space "
+        "are by hamming)");
+  }
+  if (chosen == WordMetric::levenshtein && !letters.alphabet) {
+    throw QueryError("metric='levenshtein' goes with alphabet=");
+  }
+  return chosen;
+}
+
 FoundCode subset_of(const py::object& from_words, int64_t distance,
                     std::optional<int64_t> size, std::optional<int32_t> k,
                     const LetterOptions& letters,
                     const std::optional<py::iterable>& exclude,
                     const std::optional<py::iterable>& include,
                     std::optional<BestEffort> best, bool spares,
-                    const Engine& engine) {
+                    WordMetric metric, const Engine& engine) {
   const ReadList list = list_of(from_words, letters.alphabet);
   const auto* over = std::get_if<AlphabetList>(&list);
   const int32_t length =
@@ -76,7 +91,8 @@ FoundCode subset_of(const py::object& from_words, int64_t distance,
                           k,
                           best,
                           path_of(from_words).value_or("from_words"),
-                          spares};
+                          spares,
+                          metric};
   return without_gil([&](const QueryProgress& progress) {
     return find_subset(list, query, engine, progress);
   });

@@ -630,3 +630,20 @@ def test_named_words_spares_and_plates_are_the_commands():
         hc.words(3, 3, alphabet="ACGT", plate=48)
     with pytest.raises(ValueError, match="'int' is a keyword"):
         hc.words(2, 3, names=["A", "int"]).write("c")
+
+
+def test_subsets_by_edits_are_the_commands(tmp_path):
+    rng = random.Random(4)
+    barcodes = ["".join(rng.choice("ACGT") for _ in range(7))
+                for _ in range(80)]
+    listed = tmp_path / "list.txt"
+    listed.write_text("".join(f"{word}\n" for word in barcodes))
+    kept = hc.best_code(7, 3, from_words=listed, alphabet="ACGT",
+                        metric="levenshtein")
+    assert kept.write("json") == command(
+        "--from", listed, 3, "--alphabet", "ACGT", "--metric", "levenshtein",
+        "--best", "--format", "json")
+    assert hc.check(kept.members, alphabet="ACGT", metric="levenshtein")[
+        "minimum_distance"] >= 3
+    with pytest.raises(ValueError, match="goes with from_words="):
+        hc.best_code(7, 3, alphabet="ACGT", metric="levenshtein")

@@ -456,8 +456,9 @@ std::optional<ListedWord> answer_member(std::string_view line, int64_t number) {
 
 // The first line of every text answer of a code.
 constexpr std::string_view text_answer_start = "codeword size ";
-// The line after its members.
-constexpr std::string_view text_answer_end = "actual minimum distance:";
+// The line after its members ("actual minimum distance: 3", or "actual
+// minimum edit distance: 3").
+constexpr std::string_view text_answer_end = "actual minimum ";
 
 }  // namespace
 

@@ -45,6 +45,33 @@ struct Word {
   int32_t number;   // as the engine numbers it (base q)
   uint64_t packed;  // k bits a letter
   uint64_t mirror;  // its reverse complement, packed; 0 without that rule
+  // Its letters and its mirror's, where words are measured by edits.
+  std::vector<uint8_t> letters = {};
+  std::vector<uint8_t> mirror_letters = {};
+};
+
+// How far apart two words lie, by the metric: letters that differ (from
+// their packed bits), or the fewest insertions, deletions and
+// substitutions (from their letters).
+class Measure {
+ public:
+  Measure(int32_t length, int32_t letter_bits, WordMetric metric)
+      : apart_(length, letter_bits),
+        edits_(metric == WordMetric::levenshtein) {}
+
+  int32_t between(const Word& a, const Word& b) const {
+    return edits_ ? edit_distance(a.letters, b.letters)
+                  : apart_(a.packed, b.packed);
+  }
+  // From a to b's reverse complement.
+  int32_t to_mirror(const Word& a, const Word& b) const {
+    return edits_ ? edit_distance(a.letters, b.mirror_letters)
+                  : apart_(a.packed, b.mirror);
+  }
+
+ private:
+  Apart apart_;
+  bool edits_;
 };
 
 // The list read as the space of a subset: its kept words in order, with
@@ -76,8 +103,12 @@ int32_t bits_for(int32_t symbols) {
 // Builds words from their digits, as the engine numbers and mirrors them.
 class WordMaker {
  public:
-  WordMaker(int32_t symbols, int32_t letter_bits, std::vector<int32_t> mirror)
-      : symbols_(symbols), bits_(letter_bits), mirror_(std::move(mirror)) {}
+  WordMaker(int32_t symbols, int32_t letter_bits, std::vector<int32_t> mirror,
+            bool with_letters)
+      : symbols_(symbols),
+        bits_(letter_bits),
+        mirror_(std::move(mirror)),
+        with_letters_(with_letters) {}
 
   Word operator()(const std::vector<int32_t>& digits) const {
     Word word{0, 0, 0};
@@ -90,8 +121,13 @@ class WordMaker {
         word.mirror =
             word.mirror << bits_ |
             static_cast<uint64_t>(mirror_[static_cast<std::size_t>(*digit)]);
+        if (with_letters_) {
+          word.mirror_letters.push_back(
+              static_cast<uint8_t>(mirror_[static_cast<std::size_t>(*digit)]));
+        }
       }
     }
+    if (with_letters_) word.letters.assign(digits.begin(), digits.end());
     return word;
   }
 
@@ -108,6 +144,7 @@ class WordMaker {
   int32_t symbols_;
   int32_t bits_;
   std::vector<int32_t> mirror_;
+  bool with_letters_;
 };
 
 // Each word's digits, for bits the highest bit first.
@@ -159,14 +196,18 @@ ListSpace list_space(const ReadList& list, const SubsetQuery& query) {
     throw QueryError("DNA's rules go with the alphabet ACGT, not with bits");
   }
   space.mirrored = !rules.mirror_symbols.empty();
-  const WordMaker make(space.symbols, space.letter_bits, rules.mirror_symbols);
-  const Apart apart(space.length, space.letter_bits);
+  if (query.metric == WordMetric::levenshtein && letters == nullptr) {
+    throw QueryError(
+        "insertions and deletions are counted over an alphabet, not bits");
+  }
+  const WordMaker make(space.symbols, space.letter_bits, rules.mirror_symbols,
+                       query.metric == WordMetric::levenshtein);
+  const Measure measure(space.length, space.letter_bits, query.metric);
   const auto fits = [&](const std::vector<int32_t>& digits, const Word& word) {
     return (!rules.allows || rules.allows(digits)) &&
            !std::binary_search(query.limits.excluded.begin(),
                                query.limits.excluded.end(), word.number) &&
-           (!space.mirrored ||
-            apart(word.packed, word.mirror) >= query.distance);
+           (!space.mirrored || measure.to_mirror(word, word) >= query.distance);
   };
   const int32_t all = alphabet_word_count(space.symbols, space.length);
   std::vector<bool> seen(static_cast<std::size_t>(all), false);
@@ -207,19 +248,20 @@ struct Conflicts {
   std::vector<bool> blocked;
 };
 
-bool too_close(const Apart& apart, const Word& a, const Word& b,
+bool too_close(const Measure& measure, const Word& a, const Word& b,
                int32_t distance, bool mirrored) {
-  return apart(a.packed, b.packed) < distance ||
-         (mirrored && apart(a.packed, b.mirror) < distance);
+  return measure.between(a, b) < distance ||
+         (mirrored && measure.to_mirror(a, b) < distance);
 }
 
 Conflicts conflicts_of(const ListSpace& space, int32_t distance,
-                       const Engine& engine, StoppingProgress& told) {
-  const Apart apart(space.length, space.letter_bits);
+                       WordMetric metric, const Engine& engine,
+                       StoppingProgress& told) {
+  const Measure measure(space.length, space.letter_bits, metric);
   const std::size_t n = space.words.size();
   for (std::size_t a = 0; a < space.starts.size(); ++a) {
     for (std::size_t b = a + 1; b < space.starts.size(); ++b) {
-      if (too_close(apart, space.starts[a], space.starts[b], distance,
+      if (too_close(measure, space.starts[a], space.starts[b], distance,
                     space.mirrored)) {
         throw SearchError(
             SearchError::Kind::start_words,
@@ -235,7 +277,7 @@ Conflicts conflicts_of(const ListSpace& space, int32_t distance,
   found.blocked.assign(n, false);
   for (std::size_t i = 0; i < n; ++i) {
     for (const Word& start : space.starts) {
-      if (too_close(apart, space.words[i], start, distance, space.mirrored)) {
+      if (too_close(measure, space.words[i], start, distance, space.mirrored)) {
         found.blocked[i] = true;
       }
     }
@@ -258,7 +300,7 @@ Conflicts conflicts_of(const ListSpace& space, int32_t distance,
             const std::size_t last = std::min(first + rows_per_share, n);
             for (std::size_t i = first; i < last; ++i) {
               for (std::size_t j = i + 1; j < n; ++j) {
-                if (too_close(apart, space.words[i], space.words[j], distance,
+                if (too_close(measure, space.words[i], space.words[j], distance,
                               space.mirrored)) {
                   mine.emplace_back(static_cast<int32_t>(i),
                                     static_cast<int32_t>(j));
@@ -499,12 +541,12 @@ IndependentSet exact_subset(const Conflicts& conflicts,
 // the search stops at `floor`, below which no two lie.
 std::optional<int32_t> smallest_apart(const ListSpace& space,
                                       const std::vector<Word>& words,
-                                      int32_t floor) {
-  const Apart apart(space.length, space.letter_bits);
+                                      WordMetric metric, int32_t floor) {
+  const Measure measure(space.length, space.letter_bits, metric);
   std::optional<int32_t> nearest;
   for (std::size_t a = 0; a < words.size(); ++a) {
     for (std::size_t b = a + 1; b < words.size(); ++b) {
-      const int32_t d = apart(words[a].packed, words[b].packed);
+      const int32_t d = measure.between(words[a], words[b]);
       if (!nearest || d < *nearest) nearest = d;
       if (*nearest <= floor) return nearest;
     }
@@ -527,7 +569,8 @@ FoundCode find_subset(const ReadList& list, const SubsetQuery& query,
   const SweepProgress sweep_progress =
       progress ? progress({space.length, query.distance}) : SweepProgress{};
   StoppingProgress told(sweep_progress);
-  const Conflicts conflicts = conflicts_of(space, query.distance, engine, told);
+  const Conflicts conflicts =
+      conflicts_of(space, query.distance, query.metric, engine, told);
   const auto starts = static_cast<int32_t>(space.starts.size());
   const std::vector<int32_t> counts =
       seed_counts(conflicts, starts, engine, told);
@@ -624,11 +667,12 @@ FoundCode find_subset(const ReadList& list, const SubsetQuery& query,
   }
   for (const Word& word : shown) code.members.push_back(word.number);
   code.actual_min_distance =
-      smallest_apart(space, shown, std::max(query.distance, 1));
+      smallest_apart(space, shown, query.metric, std::max(query.distance, 1));
   facts.proven = proven;
   code.from_list = std::move(facts);
   if (letters != nullptr) {
     code.over_alphabet = AlphabetFacts{letters->alphabet};
+    code.over_alphabet->edits = query.metric == WordMetric::levenshtein;
     AlphabetSpaceSummary& summary = code.over_alphabet->space;
     summary.dna = query.limits.dna;
     if (summary.dna.gc) {

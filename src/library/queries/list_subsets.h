@@ -32,6 +32,8 @@ struct SubsetQuery {
   std::optional<BestEffort> best = std::nullopt;
   std::string list = "list";  // its name, as the answer shows it
   bool spares = false;        // with a count: the code's other words after
+  // Over an alphabet: letters that differ, or the fewest edits.
+  WordMetric metric = WordMetric::hamming;
 };
 
 // Throws QueryError for words the engine does not number (past 24 bits,

@@ -83,6 +83,9 @@ struct AlphabetFacts {
   // For balanced words: how many of them use the least and the most used
   // letter of any position.
   std::optional<BitUse> letter_use = std::nullopt;
+  // Whether the distance counts edits (insertions, deletions and
+  // substitutions) rather than letters that differ.
+  bool edits = false;
 };
 
 // For a subset of a list: the list, how many of its words the space kept,
