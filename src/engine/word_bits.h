@@ -1,14 +1,43 @@
 #pragma once
 
 // Words as bits, for every part that walks or counts them: the low bits,
-// the words of one weight in ascending order, and how many there are.
+// the words of one weight in ascending order, and how many there are; and
+// words of letters packed k bits a letter, and the letters two differ in.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 // The `count` lowest bits set (every bit from 64 on).
 constexpr uint64_t low_bits(int32_t count) {
   return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
+
+// The bits a letter of `symbols` takes where words are packed k bits a
+// letter: the bits q - 1 needs, 1 at least.
+constexpr int32_t letter_bits(int32_t symbols) {
+  return std::max(1, static_cast<int32_t>(std::bit_width(
+                         static_cast<uint32_t>(std::max(symbols - 1, 0)))));
+}
+
+// The lowest bit of each of `letters` letters of k bits (64 bits at most).
+constexpr uint64_t letter_low_bits(int32_t letters, int32_t k) {
+  uint64_t lows = 0;
+  for (int32_t i = 0; i < letters && i * k < 64; ++i) {
+    lows |= uint64_t{1} << (i * k);
+  }
+  return lows;
+}
+
+// The letters two words packed k bits a letter differ in: each letter's
+// differing bits folded onto its lowest bit, one of `lows`, and counted.
+constexpr int32_t letters_apart(uint64_t a, uint64_t b, int32_t k,
+                                uint64_t lows) {
+  const uint64_t differ = a ^ b;
+  uint64_t any = differ;
+  for (int32_t i = 1; i < k; ++i) any |= differ >> i;
+  return std::popcount(any & lows);
 }
 
 // n choose k: 0 outside 0..n; exact wherever the answer fits 64 bits.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 #include "library/bounds/known_codes.h"
 
@@ -61,4 +62,10 @@ BestCode largest_count(const SearchSpace& space, const Engine& engine,
   return summarize_sweep(space, engine, {.member_bound = member_bound(space)},
                          progress)
       .best;
+}
+
+std::string BestEffort::seconds_text() const {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
 }

@@ -3,7 +3,9 @@
 // The largest count of a space's codes and how hard the best method tries:
 // what the queries and the best method both build on.
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/search_space.h"
@@ -32,9 +34,18 @@ int64_t most_members(const SearchSpace& space);
 // constructions, a local search of `seconds` of effort, counted in steps
 // (steps_per_effort_second, about a second each on a 2024 laptop core) so
 // that the same effort and seed give the same code on every machine.
+inline constexpr double steps_per_effort_second = 4e8;
+inline constexpr double most_effort_seconds = 86400;
 struct BestEffort {
   double seconds = 2;
   uint64_t seed = 1;
+
+  // The steps the effort buys (a day's at most).
+  int64_t steps() const {
+    return static_cast<int64_t>(std::min(seconds, most_effort_seconds) *
+                                steps_per_effort_second);
+  }
+  // "2", "0.5": the seconds as given, for the sentence of how a code was
+  // built.
+  std::string seconds_text() const;
 };
-inline constexpr double steps_per_effort_second = 4e8;
-inline constexpr double most_effort_seconds = 86400;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 
+#include "engine/word_bits.h"
 #include "engine/worker_threads.h"
 #include "library/checks/code_check.h"
 #include "library/checks/word_list.h"
@@ -115,13 +116,11 @@ class PackedWords {
  public:
   PackedWords(const std::vector<std::vector<uint8_t>>& words, int32_t symbols,
               int32_t length)
-      : bits_(std::max(1, static_cast<int>(std::bit_width(
-                              static_cast<uint32_t>(symbols - 1))))),
+      : bits_(letter_bits(symbols)),
         per_block_(64 / bits_),
         blocks_((static_cast<std::size_t>(length) + per_block_ - 1) /
-                per_block_) {
-    for (int i = 0; i < per_block_; ++i)
-      low_bits_ |= uint64_t{1} << (i * bits_);
+                per_block_),
+        low_bits_(letter_low_bits(per_block_, bits_)) {
     packed_.assign(words.size() * std::max<std::size_t>(blocks_, 1), 0);
     for (std::size_t w = 0; w < words.size(); ++w) {
       for (std::size_t k = 0; k < words[w].size(); ++k) {
@@ -134,29 +133,19 @@ class PackedWords {
   int32_t distance(std::size_t a, std::size_t b) const {
     int32_t apart = 0;
     for (std::size_t k = 0; k < blocks_; ++k) {
-      const uint64_t differ =
-          packed_[a * blocks_ + k] ^ packed_[b * blocks_ + k];
-      uint64_t any = differ;
-      for (int i = 1; i < bits_; ++i) any |= differ >> i;
-      apart += std::popcount(any & low_bits_);
+      apart += letters_apart(packed_[a * blocks_ + k], packed_[b * blocks_ + k],
+                             bits_, low_bits_);
     }
     return apart;
   }
 
  private:
-  int bits_;
-  int per_block_;
+  int32_t bits_;
+  int32_t per_block_;
   std::size_t blocks_;
-  uint64_t low_bits_ = 0;
+  uint64_t low_bits_;
   std::vector<uint64_t> packed_;
 };
-
-// The bits a letter of `symbols` takes in a word's number: k, the bits
-// q - 1 needs.
-int32_t letter_bits(int32_t symbols) {
-  return std::max(
-      1, static_cast<int>(std::bit_width(static_cast<uint32_t>(symbols - 1))));
-}
 
 // Letters as bits whose distance is a fixed multiple of theirs, so that the
 // bits' pair scans measure letters: each symbol s becomes the word of the

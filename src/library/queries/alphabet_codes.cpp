@@ -1,7 +1,6 @@
 #include "library/queries/alphabet_codes.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "engine/local_search.h"
@@ -297,18 +296,15 @@ void improve(FoundCode& code, const AlphabetSpace& space,
   // (No effort skips the local search alone.)
   if (effort.seconds <= 0) return;
   const LocalSearch search{
-      static_cast<int64_t>(std::min(effort.seconds, most_effort_seconds) *
-                           steps_per_effort_second),
-      effort.seed, static_cast<int32_t>(std::min<int64_t>(goal, INT32_MAX))};
+      effort.steps(), effort.seed,
+      static_cast<int32_t>(std::min<int64_t>(goal, INT32_MAX))};
   std::vector<int32_t> found =
       search_alphabet_locally(space, code.members, search, progress);
   if (found.size() <= code.members.size()) return;
-  std::ostringstream seconds;
-  seconds << effort.seconds;
-  code.built_by = {BuildMethod::local_search, "found by local search (seed " +
-                                                  std::to_string(effort.seed) +
-                                                  ", effort " + seconds.str() +
-                                                  " s) from " + from};
+  code.built_by = {BuildMethod::local_search,
+                   "found by local search (seed " +
+                       std::to_string(effort.seed) + ", effort " +
+                       effort.seconds_text() + " s) from " + from};
   code.members = std::move(found);
   code.seed = std::nullopt;
   code.code_size = static_cast<int32_t>(code.members.size());

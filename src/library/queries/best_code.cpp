@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "engine/local_search.h"
@@ -195,13 +194,6 @@ BestFound greedy_code(const SearchSpace& space, const Engine& engine,
   return greedy_found(members_from(space, best.seed, engine), best.seed);
 }
 
-// "2", "0.5": the effort as given.
-std::string seconds_text(double seconds) {
-  std::ostringstream text;
-  text << seconds;
-  return text.str();
-}
-
 // The pairs of members nearer than `distance`: each member's near words
 // looked up among the members, or pair by pair where there are fewer
 // pairs than near words, so that the check costs a small part of the
@@ -306,16 +298,14 @@ BestFound build_in_space(const SearchSpace& space, const BestEffort& effort,
   }
   if (!reaches(*best) && effort.seconds > 0) {
     const LocalSearch search{
-        static_cast<int64_t>(std::min(effort.seconds, most_effort_seconds) *
-                             steps_per_effort_second),
-        effort.seed, static_cast<int32_t>(std::min<int64_t>(goal, INT32_MAX))};
+        effort.steps(), effort.seed,
+        static_cast<int32_t>(std::min<int64_t>(goal, INT32_MAX))};
     std::vector<int32_t> found =
         search_locally(space, best->members, search, progress);
     if (found.size() > best->members.size()) {
-      std::string description = "found by local search (seed " +
-                                std::to_string(effort.seed) + ", effort " +
-                                seconds_text(effort.seconds) + " s) from " +
-                                best->source;
+      std::string description =
+          "found by local search (seed " + std::to_string(effort.seed) +
+          ", effort " + effort.seconds_text() + " s) from " + best->source;
       BestFound searched;
       searched.members = std::move(found);
       searched.built_by = {BuildMethod::local_search, std::move(description)};

@@ -7,38 +7,18 @@
 #include <mutex>
 #include <queue>
 #include <span>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/independent_set.h"
+#include "engine/word_bits.h"
 #include "engine/worker_threads.h"
 #include "library/queries/alphabet_codes.h"
 #include "library/queries/rules.h"
 #include "library/words/dna_rules.h"
 
 namespace {
-
-// Words packed k bits a letter (k = 1 for bits), so that the letters two
-// words differ in are counted in one step: two letters differ where any of
-// their bits do.
-class Apart {
- public:
-  Apart(int32_t length, int32_t letter_bits) : bits_(letter_bits) {
-    for (int32_t i = 0; i < length; ++i) low_ |= uint64_t{1} << (i * bits_);
-  }
-  int32_t operator()(uint64_t a, uint64_t b) const {
-    const uint64_t differ = a ^ b;
-    uint64_t any = differ;
-    for (int32_t i = 1; i < bits_; ++i) any |= differ >> i;
-    return std::popcount(any & low_);
-  }
-
- private:
-  int32_t bits_;
-  uint64_t low_ = 0;
-};
 
 // A word by its letters' places (for bits, each bit, the highest first).
 struct Word {
@@ -51,26 +31,28 @@ struct Word {
 };
 
 // How far apart two words lie, by the metric: letters that differ (from
-// their packed bits), or the fewest insertions, deletions and
-// substitutions (from their letters).
+// their packed bits, k a letter: k = 1 for bits), or the fewest
+// insertions, deletions and substitutions (from their letters).
 class Measure {
  public:
-  Measure(int32_t length, int32_t letter_bits, WordMetric metric)
-      : apart_(length, letter_bits),
+  Measure(int32_t length, int32_t k, WordMetric metric)
+      : k_(k),
+        lows_(letter_low_bits(length, k)),
         edits_(metric == WordMetric::levenshtein) {}
 
   int32_t between(const Word& a, const Word& b) const {
     return edits_ ? edit_distance(a.letters, b.letters)
-                  : apart_(a.packed, b.packed);
+                  : letters_apart(a.packed, b.packed, k_, lows_);
   }
   // From a to b's reverse complement.
   int32_t to_mirror(const Word& a, const Word& b) const {
     return edits_ ? edit_distance(a.letters, b.mirror_letters)
-                  : apart_(a.packed, b.mirror);
+                  : letters_apart(a.packed, b.mirror, k_, lows_);
   }
 
  private:
-  Apart apart_;
+  int32_t k_;
+  uint64_t lows_;
   bool edits_;
 };
 
@@ -93,11 +75,6 @@ std::string text_of(const ListSpace& space, int32_t number) {
   return space.alphabet.empty()
              ? std::to_string(number)
              : alphabet_word(number, space.alphabet, space.length);
-}
-
-int32_t bits_for(int32_t symbols) {
-  return std::max(
-      1, static_cast<int>(std::bit_width(static_cast<uint32_t>(symbols - 1))));
 }
 
 // Builds words from their digits, as the engine numbers and mirrors them.
@@ -175,7 +152,7 @@ ListSpace list_space(const ReadList& list, const SubsetQuery& query) {
       letters != nullptr ? letters->length : std::get<WordList>(list).size;
   space.symbols =
       letters != nullptr ? static_cast<int32_t>(letters->alphabet.size()) : 2;
-  space.letter_bits = bits_for(space.symbols);
+  space.letter_bits = letter_bits(space.symbols);
   if (letters != nullptr) space.alphabet = letters->alphabet;
   const DnaRules& dna = query.limits.dna;
   // (The engine numbers 2^24 words of one length at most.)
@@ -530,9 +507,7 @@ IndependentSet exact_subset(const Conflicts& conflicts,
     }
   }
   IndependentSet found = largest_independent_set(
-      neighbours,
-      static_cast<uint64_t>(std::min(effort.seconds, most_effort_seconds) *
-                            steps_per_effort_second));
+      neighbours, static_cast<uint64_t>(effort.steps()));
   for (int32_t& v : found.vertices) v = free[static_cast<std::size_t>(v)];
   return found;
 }
@@ -552,12 +527,6 @@ std::optional<int32_t> smallest_apart(const ListSpace& space,
     }
   }
   return nearest;
-}
-
-std::string effort_text(double seconds) {
-  std::ostringstream text;
-  text << seconds;
-  return text.str();
 }
 
 }  // namespace
@@ -606,7 +575,7 @@ FoundCode find_subset(const ReadList& list, const SubsetQuery& query,
     const IndependentSet exact = exact_subset(conflicts, *query.best);
     proven = exact.proven;
     const std::string cut_short = "an exact search (effort " +
-                                  effort_text(query.best->seconds) +
+                                  query.best->seconds_text() +
                                   " s) cut short: not proven the largest";
     if (exact.vertices.size() > chosen.size()) {
       chosen = exact.vertices;
