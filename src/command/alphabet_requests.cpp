@@ -200,8 +200,10 @@ WordsRequest words_request(const ParsedArgs& parsed,
     query.smallest_size = length;
     query.largest_size = length;
     limits.dna = dna_rules_of(parsed, alphabet, length, true);
-    limits.excluded = excluded_words_of(parsed, alphabet, length);
-    limits.start_words = start_words_of(parsed, alphabet, length);
+    limits.excluded =
+        excluded_words_of(parsed.value("--exclude"), alphabet, length);
+    limits.start_words =
+        start_words_of(parsed.value("--include"), alphabet, length);
   } else {
     limits.dna = dna_rules_of(parsed, alphabet, query.largest_size);
   }
@@ -259,8 +261,10 @@ CodeRequest code_request(const ParsedArgs& parsed, const std::string& alphabet,
                        " symbols of " + alphabet + ": " + quoted(*seed));
     }
   }
-  limits.excluded = excluded_words_of(parsed, alphabet, size);
-  limits.start_words = start_words_of(parsed, alphabet, size);
+  limits.excluded =
+      excluded_words_of(parsed.value("--exclude"), alphabet, size);
+  limits.start_words =
+      start_words_of(parsed.value("--include"), alphabet, size);
   query.best = best_effort_of(parsed);
   return {std::move(query), format, std::move(name), checkpoint_of(parsed)};
 }

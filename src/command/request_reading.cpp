@@ -248,15 +248,15 @@ std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
     const AlphabetList list = words_of_file(text, [&](std::istream& in) {
       return read_alphabet_list(in, text, alphabet);
     });
+    if (!list.words.empty() && list.length != length) {
+      throw UsageError(std::string(option) + " " + quoted(text) +
+                       " holds words of " + std::to_string(list.length) +
+                       " letters, not " + std::to_string(length));
+    }
     std::vector<WordRange> ranges;
-    for (std::size_t i = 0; i < list.words.size(); ++i) {
-      if (list.length != length) {
-        throw UsageError(std::string(option) + " " + quoted(text) +
-                         " holds words of " + std::to_string(list.length) +
-                         " letters, not " + std::to_string(length));
-      }
+    for (const std::vector<uint8_t>& word : list.words) {
       int64_t number = 0;
-      for (const uint8_t letter : list.words[i]) {
+      for (const uint8_t letter : word) {
         number = number * static_cast<int64_t>(alphabet.size()) + letter;
       }
       ranges.push_back({number, number});
@@ -292,21 +292,19 @@ std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
 }
 
 // The words of --exclude, as a set.
-std::vector<int32_t> excluded_words_of(const ParsedArgs& parsed,
+std::vector<int32_t> excluded_words_of(const std::optional<std::string>& text,
                                        const std::string& alphabet,
                                        int32_t length) {
-  const auto text = parsed.value("--exclude");
   if (!text) return {};
   return words_of_ranges(
       alphabet_ranges_or_fail("--exclude", *text, alphabet, length));
 }
 
 // The words of --include, in the order given.
-std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
+std::vector<int32_t> start_words_of(const std::optional<std::string>& text,
                                     const std::string& alphabet,
                                     int32_t length) {
   std::vector<int32_t> words;
-  const auto text = parsed.value("--include");
   if (!text) return words;
   for (const WordRange& range :
        alphabet_ranges_or_fail("--include", *text, alphabet, length)) {

@@ -97,12 +97,12 @@ std::vector<WordRange> alphabet_ranges_or_fail(std::string_view option,
                                                const std::string& alphabet,
                                                int32_t length);
 
-// The words of --exclude (as a set) and of --include (in the order given)
-// over an alphabet, `length` letters each.
-std::vector<int32_t> excluded_words_of(const ParsedArgs& parsed,
+// The words of --exclude (as a set) and of --include (in the order given),
+// as typed (or none), over an alphabet, `length` letters each.
+std::vector<int32_t> excluded_words_of(const std::optional<std::string>& text,
                                        const std::string& alphabet,
                                        int32_t length);
-std::vector<int32_t> start_words_of(const ParsedArgs& parsed,
+std::vector<int32_t> start_words_of(const std::optional<std::string>& text,
                                     const std::string& alphabet,
                                     int32_t length);
 

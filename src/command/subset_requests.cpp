@@ -106,21 +106,10 @@ Request subset_request(const ParsedArgs& parsed) {
 SpaceLimits subset_limits(const SubsetRequest& request, const ReadList& list) {
   SpaceLimits limits = request.query.limits;
   if (const auto* letters = std::get_if<AlphabetList>(&list)) {
-    const auto words = [&](const char* option,
-                           const std::optional<std::string>& text) {
-      std::vector<WordRange> ranges;
-      if (text) {
-        ranges = alphabet_ranges_or_fail(option, *text, letters->alphabet,
-                                         letters->length);
-      }
-      return ranges;
-    };
-    limits.excluded = words_of_ranges(words("--exclude", request.excluded));
-    for (const WordRange& range : words("--include", request.included)) {
-      for (int64_t word = range.first; word <= range.last; ++word) {
-        limits.start_words.push_back(static_cast<int32_t>(word));
-      }
-    }
+    limits.excluded =
+        excluded_words_of(request.excluded, letters->alphabet, letters->length);
+    limits.start_words =
+        start_words_of(request.included, letters->alphabet, letters->length);
     return limits;
   }
   const auto ranges = [](const std::optional<std::string>& text,

@@ -37,20 +37,12 @@ constexpr std::size_t longest_word_line = 4096;
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
-// The next character, or eof; a failed read is no end of the list.
-int next_char(std::streambuf& buffer, std::string_view name) {
+// The next character (taken, or with `peek` left to read), or eof; a
+// failed read is no end of the list.
+int next_char(std::streambuf& buffer, std::string_view name,
+              bool peek = false) {
   try {
-    return buffer.sbumpc();
-  } catch (const std::ios_base::failure& failure) {
-    throw WordListReadError(std::string(name) +
-                            ": read error: " + read_error_text(failure));
-  }
-}
-
-// The next character, left to read; eof at the end.
-int peek_char(std::streambuf& buffer, std::string_view name) {
-  try {
-    return buffer.sgetc();
+    return peek ? buffer.sgetc() : buffer.sbumpc();
   } catch (const std::ios_base::failure& failure) {
     throw WordListReadError(std::string(name) +
                             ": read error: " + read_error_text(failure));
@@ -509,7 +501,7 @@ void for_each_list_word(
   };
   bool first_content = true;
   std::optional<SheetColumns> sheet;
-  if (peek_char(buffer, name) == '{') {
+  if (next_char(buffer, name, true) == '{') {
     return take_json_answer(buffer, name, take);
   }
   // Within a text answer: the lines that may be its members, kept until the

@@ -325,9 +325,8 @@ class Pass {
   }
 
   template <typename Take>
-  void run(std::optional<int32_t> seed, std::vector<uint64_t>& closed,
-           Take take) const {
-    closed = base_;
+  void run(std::optional<int32_t> seed, Take take) const {
+    std::vector<uint64_t> closed = base_;
     const std::size_t n = conflicts_.blocked.size();
     const auto close = [&](int32_t i) {
       take(i);
@@ -441,8 +440,7 @@ std::vector<int32_t> seed_counts(const Conflicts& conflicts, int32_t starts,
   const std::size_t n = conflicts.blocked.size();
   std::vector<bool> plain(n, false);
   int32_t plain_count = 0;
-  std::vector<uint64_t> closed;
-  Pass(conflicts).run(std::nullopt, closed, [&](int32_t i) {
+  Pass(conflicts).run(std::nullopt, [&](int32_t i) {
     plain[static_cast<std::size_t>(i)] = true;
     ++plain_count;
   });
@@ -478,8 +476,7 @@ std::vector<int32_t> seed_counts(const Conflicts& conflicts, int32_t starts,
 std::vector<int32_t> grown_from(const Conflicts& conflicts,
                                 std::optional<int32_t> seed) {
   std::vector<int32_t> members;
-  std::vector<uint64_t> closed;
-  Pass(conflicts).run(seed, closed, [&](int32_t i) { members.push_back(i); });
+  Pass(conflicts).run(seed, [&](int32_t i) { members.push_back(i); });
   std::sort(members.begin(), members.end());
   return members;
 }

@@ -170,16 +170,6 @@ std::optional<std::pair<std::string, std::string>> flanks_of(
                    in_upper_case(text.substr(comma + 1))};
 }
 
-bool holds_motif(std::string_view letters,
-                 const std::vector<std::string>& motifs, std::size_t first,
-                 std::size_t last) {
-  if (letters.empty()) return false;
-  std::vector<uint8_t> bases;
-  for (const char letter : letters) bases.push_back(base_bit(letter));
-  return matches_over(bases, strands_of(motifs), first,
-                      std::min(last, letters.size() - 1));
-}
-
 void check_gc_window_holds(const DnaRules& rules, int32_t length) {
   if (!rules.gc) return;
   const GcCounts counts = gc_counts(*rules.gc, length);

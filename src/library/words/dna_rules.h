@@ -79,12 +79,6 @@ std::vector<std::string> motifs_of(std::string_view text);
 std::optional<std::pair<std::string, std::string>> flanks_of(
     std::string_view text);
 
-// Whether the letters hold a motif on either strand: at a place where it
-// overlaps the letters from `first` to `last` (all, without them).
-bool holds_motif(std::string_view letters,
-                 const std::vector<std::string>& motifs, std::size_t first = 0,
-                 std::size_t last = std::string::npos);
-
 // The rules as the engine's limits of a space of `length` letters.
 AlphabetLimits dna_limits(const std::string& alphabet, const DnaRules& rules,
                           int32_t length);
