@@ -373,10 +373,7 @@ class Runner {
   int written(FoundCode code, const Request& request) {
     refuse_empty(code.members);
     const WordLabels& labels = request.labels;
-    if (!labels.names.empty()) {
-      code.names.resize(std::max(code.names.size(), code.members.size()));
-      std::copy(labels.names.begin(), labels.names.end(), code.names.begin());
-    }
+    name_first_words(code, labels.names);
     code.plate_wells = labels.plate_wells;
     // (A list's own names, as a format's identifiers.)
     if (const auto names = member_names(code)) {

@@ -163,10 +163,7 @@ Returns a Code.)");
         }
         // The K words named, their spares after them, on plates if asked.
         const auto labelled = [&](FoundCode code) {
-          if (names) {
-            code.names.resize(std::max(code.names.size(), code.members.size()));
-            std::copy(names->begin(), names->end(), code.names.begin());
-          }
+          if (names) name_first_words(code, *names);
           code.plate_wells = plate;
           return Code{std::move(code)};
         };

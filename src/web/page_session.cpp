@@ -294,8 +294,7 @@ void label(const PageQuestion& q, FoundCode& code) {
       check_word_names(given, *code.words_asked);
       return 0;
     });
-    code.names.resize(std::max(code.names.size(), code.members.size()));
-    std::copy(given.begin(), given.end(), code.names.begin());
+    name_first_words(code, given);
   }
   if (!q.plate.empty()) {
     const int32_t wells = whole_field(

@@ -80,14 +80,19 @@ std::vector<int32_t> distinct_sorted(std::vector<int32_t> words) {
   return words;
 }
 
+// What limits the space, its excluded words (a set) counted where they
+// are words of it.
 AlphabetSpaceSummary summary_of(const AlphabetSpace& space, const DnaRules& dna,
-                                int32_t excluded) {
-  AlphabetSpaceSummary summary{dna,
-                               std::nullopt,
-                               excluded,
-                               space.start_words(),
-                               space.space_words(),
-                               space.word_count()};
+                                const std::vector<int32_t>& excluded) {
+  AlphabetSpaceSummary summary{
+      dna,
+      std::nullopt,
+      static_cast<int32_t>(std::count_if(
+          excluded.begin(), excluded.end(),
+          [&](int32_t word) { return word < space.word_count(); })),
+      space.start_words(),
+      space.space_words(),
+      space.word_count()};
   if (dna.gc) summary.gc = gc_counts(*dna.gc, space.params().length);
   return summary;
 }
@@ -343,11 +348,7 @@ FoundCode find_letters_code(const CodeQuery& query, const Engine& engine,
             sweep_progress(progress, {query.size, query.distance}));
   }
   const std::vector<int32_t> excluded = distinct_sorted(query.limits.excluded);
-  code.over_alphabet->space =
-      summary_of(space, query.limits.dna,
-                 static_cast<int32_t>(std::count_if(
-                     excluded.begin(), excluded.end(),
-                     [&](int32_t word) { return word < space.word_count(); })));
+  code.over_alphabet->space = summary_of(space, query.limits.dna, excluded);
   code.known = KnownCodes::built_in().alphabet_size_of(
       space.params().symbols, query.size, query.distance);
   if (!space.constrained()) raise_known_to_code(code);
@@ -418,11 +419,7 @@ FoundCode find_letters_words(const WordsQuery& query, const Engine& engine,
       code.spares = true;
     }
     code.actual_min_distance = smallest_distance(space, code.members);
-    code.over_alphabet->space = summary_of(
-        space, limits.dna,
-        static_cast<int32_t>(std::count_if(
-            excluded.begin(), excluded.end(),
-            [&](int32_t word) { return word < space.word_count(); })));
+    code.over_alphabet->space = summary_of(space, limits.dna, excluded);
     const KnownCodes& known = KnownCodes::built_in();
     code.known = known.alphabet_size_of(symbols, size, query.distance);
     if (!space.constrained()) raise_known_to_code(code);

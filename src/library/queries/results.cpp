@@ -1,5 +1,7 @@
 #include "library/queries/results.h"
 
+#include <algorithm>
+
 void raise_known_to_code(FoundCode& code) {
   if (!code.known) return;
   const int32_t symbols =
@@ -10,4 +12,11 @@ void raise_known_to_code(FoundCode& code) {
       known_beside_code(*code.known, code.code_size,
                         cell_name(code.params.size, code.params.distance,
                                   code.params.weight, symbols));
+}
+
+void name_first_words(FoundCode& code, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  code.names.resize(
+      std::max({code.names.size(), code.members.size(), names.size()}));
+  std::copy(names.begin(), names.end(), code.names.begin());
 }

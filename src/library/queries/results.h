@@ -174,3 +174,7 @@ struct CodeTable {
 // The best known size beside a code of the whole space it bounds (of bits
 // or letters): raised to the code where the code is larger.
 void raise_known_to_code(FoundCode& code);
+
+// The first words named, one name each, in place of a list's own names;
+// the other members keep theirs.
+void name_first_words(FoundCode& code, const std::vector<std::string>& names);
