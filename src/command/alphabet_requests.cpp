@@ -178,10 +178,7 @@ std::string fasta_name_of(const ParsedArgs& parsed, Mode mode,
   if (mode == Mode::table || format != CodeFormat::fasta) {
     throw UsageError("--name with --alphabet goes with --format fasta");
   }
-  if (const auto problem = identifier_problem(*given)) {
-    throw UsageError("--name " + *problem + ": " + quoted(*given));
-  }
-  return *given;
+  return code_name_of(parsed);
 }
 
 WordsRequest words_request(const ParsedArgs& parsed,

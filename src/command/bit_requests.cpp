@@ -97,12 +97,7 @@ OptionValues option_values(const ParsedArgs& parsed, Mode mode) {
       code_format_or_fail(*values.format);
     }
   }
-  if (const auto name = parsed.value("--name")) {
-    if (const auto problem = identifier_problem(*name)) {
-      throw UsageError("--name " + *problem + ": " + quoted(*name));
-    }
-    values.name = *name;
-  }
+  values.name = code_name_of(parsed);
   std::vector<WordRange> excluded;
   if (const auto text = parsed.value("--exclude")) {
     excluded =

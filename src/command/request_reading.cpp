@@ -167,6 +167,15 @@ std::optional<CheckpointFile> checkpoint_of(const ParsedArgs& parsed) {
   return CheckpointFile{*path, question};
 }
 
+std::string code_name_of(const ParsedArgs& parsed) {
+  const auto name = parsed.value("--name");
+  if (!name) return "code";
+  if (const auto problem = identifier_problem(*name)) {
+    throw UsageError("--name " + *problem + ": " + quoted(*name));
+  }
+  return *name;
+}
+
 std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed) {
   if (!parsed.has("--best")) return std::nullopt;
   const BestEffort defaults;

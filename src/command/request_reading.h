@@ -76,6 +76,9 @@ void check_belongs(const ParsedArgs& parsed, std::string_view option,
 // output.
 std::optional<CheckpointFile> checkpoint_of(const ParsedArgs& parsed);
 
+// --name as given, an identifier of C, Verilog and VHDL; "code" without it.
+std::string code_name_of(const ParsedArgs& parsed);
+
 // --best with its --effort and --search-seed; nothing without --best.
 std::optional<BestEffort> best_effort_of(const ParsedArgs& parsed);
 

@@ -88,12 +88,7 @@ Request subset_request(const ParsedArgs& parsed) {
       request.format = code_format_or_fail(*format);
     }
   }
-  if (const auto name = parsed.value("--name")) {
-    if (const auto problem = identifier_problem(*name)) {
-      throw UsageError("--name " + *problem + ": " + quoted(*name));
-    }
-    request.name = *name;
-  }
+  request.name = code_name_of(parsed);
   request.labels = word_labels_of(parsed, request.query.count, request.format,
                                   parsed.has("--alphabet"));
   request.query.spares = parsed.has("--spares");
